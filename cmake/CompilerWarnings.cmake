@@ -1,0 +1,12 @@
+# Warnings for the project's own targets; DOMEGAUGE_WERROR turns them into errors (CI does).
+option(DOMEGAUGE_WERROR "Treat compiler warnings as errors" OFF)
+
+set(DOMEGAUGE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
+    -Wcast-align -Wformat=2 -Wimplicit-fallthrough)
+if(DOMEGAUGE_WERROR)
+  list(APPEND DOMEGAUGE_WARNINGS -Werror)
+endif()
+
+function(domegauge_warnings target)
+  target_compile_options(${target} PRIVATE ${DOMEGAUGE_WARNINGS})
+endfunction()

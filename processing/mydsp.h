@@ -1,0 +1,67 @@
+// The 64-channel peak level meter: instant attack, 80 dB/s linear fall, -70..+10 dB.
+#pragma once
+
+#include "processing/dsp.h"
+
+// X-macro over the 64 channels, so that the per-channel members keep their plain names
+// (fPeak0, fMeter0, fPeak1, ...) in channel order without 128 hand-written declarations.
+#define MYDSP_FOR_EACH_CHANNEL(X)                                                                            \
+    X(0)                                                                                                     \
+    X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14) X(15) X(16) X(17) X(18) X(19) \
+        X(20) X(21) X(22) X(23) X(24) X(25) X(26) X(27) X(28) X(29) X(30) X(31) X(32) X(33) X(34) X(35)      \
+            X(36) X(37) X(38) X(39) X(40) X(41) X(42) X(43) X(44) X(45) X(46) X(47) X(48) X(49) X(50) X(51)  \
+                X(52) X(53) X(54) X(55) X(56) X(57) X(58) X(59) X(60) X(61) X(62) X(63)
+
+class mydsp : public dsp {
+public:
+    static constexpr int kChannels = 64;
+    static constexpr float kFloorDb = -70.0f;
+    static constexpr float kCeilingDb = 10.0f;
+
+    // Sets nothing beyond zero: a new or cloned meter reads rate 0 and 0 dB until init.
+    mydsp() = default;
+
+    int getNumInputs() override { return kChannels; }
+    int getNumOutputs() override { return kChannels; }
+    int getInputRate(int channel);
+    int getOutputRate(int channel);
+
+    static void classInit(int sample_rate);
+
+    void buildUserInterface(UI* ui) override;
+    int getSampleRate() override { return fRate; }
+    void init(int sample_rate) override;
+    void instanceInit(int sample_rate) override;
+    void instanceConstants(int sample_rate) override;
+    void instanceResetUserInterface() override {}
+    void instanceClear() override;
+    dsp* clone() override { return new mydsp(); }
+    void metadata(Meta* m) override;
+
+    void compute(int count, float** inputs, float** outputs) override;
+    using dsp::compute;
+
+    // The straightforward per-frame algorithm, one logarithm per channel per frame.
+    void computeReference(int count, float** inputs, float** outputs);
+
+    // Channel N's (0..63) bargraph zone and its two-value peak state.
+    float* meterZone(int channel) { return &(this->*kMeterZones[channel]); }
+    float* peakState(int channel) { return this->*kPeakStates[channel]; }
+
+private:
+    int fRate = 0;
+    float fFallStep = 0.0f; // dB of fall per sample
+
+    // Per channel: fPeakN[0] the level of the frame being computed, fPeakN[1] the previous one;
+    // fMeterN the bargraph zone, read by other threads.
+#define MYDSP_CHANNEL_MEMBERS(N)                                                                             \
+    float fPeak##N[2] = {0.0f, 0.0f};                                                                        \
+    float fMeter##N = 0.0f;
+    MYDSP_FOR_EACH_CHANNEL(MYDSP_CHANNEL_MEMBERS)
+#undef MYDSP_CHANNEL_MEMBERS
+
+    using PeakState = float (mydsp::*)[2];
+    using MeterZone = float mydsp::*;
+    static const PeakState kPeakStates[kChannels];
+    static const MeterZone kMeterZones[kChannels];
+};
