@@ -1,0 +1,241 @@
+#include "audio/jackaudio.h"
+
+#include "audio/FlushDenormals.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+jackaudio::jackaudio(bool auto_connect) : fConnectOnStart(auto_connect) {}
+
+jackaudio::~jackaudio() {
+    if (jack_client_t* c = client()) {
+        jackaudio::stop();
+        unregisterPorts();
+        jack_client_close(c);
+    } else if (jack_client_t* dead = fDeadClient.load(std::memory_order_relaxed)) {
+        jack_client_close(dead); // its ports went with the server
+    }
+}
+
+bool jackaudio::init(const char* name, dsp* processor) {
+    if (!initAux(name)) {
+        return false;
+    }
+    if (processor) {
+        setDsp(processor);
+        if (fProcessor != processor) {
+            // A port could not be registered: refuse rather than run a processor on missing ports.
+            closeClient();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool jackaudio::initAux(const char* name) {
+    jack_client_t* c = jack_client_open(name, JackNullOption, nullptr);
+    if (!c) {
+        std::fputs("JACK server not running ?\n", stderr);
+        return false;
+    }
+    fJackClient.store(c, std::memory_order_relaxed);
+
+    jack_set_process_callback(c, _jack_process, this);
+    jack_set_sample_rate_callback(c, _jack_srate, this);
+    jack_set_buffer_size_callback(c, _jack_buffersize, this);
+    jack_on_info_shutdown(c, _jack_info_shutdown, this);
+
+    auto listPhysical = [c](unsigned long direction, std::vector<std::string>& names, const char* kind) {
+        if (const char** ports =
+                jack_get_ports(c, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | direction)) {
+            for (const char** port = ports; *port; ++port) {
+                names.emplace_back(*port);
+                std::printf("physical %s %s\n", kind, *port);
+            }
+            jack_free(ports);
+        }
+    };
+    // Physical capture ports produce audio (outputs to the server), playback ports accept it.
+    listPhysical(JackPortIsOutput, fPhysicalSources, "input");
+    listPhysical(JackPortIsInput, fPhysicalSinks, "output");
+    std::fflush(stdout);
+    return true;
+}
+
+void jackaudio::setDsp(dsp* processor) {
+    fProcessor = nullptr;
+    const int inputs = processor->getNumInputs();
+    const int outputs = processor->getNumOutputs();
+    if (inputs > kMaxPorts || outputs > kMaxPorts) {
+        std::fprintf(stderr, "Cannot register more than %d ports of one direction\n", kMaxPorts);
+        return;
+    }
+    if (!registerPorts(inputs, "in_", JackPortIsInput, fInPorts) ||
+        !registerPorts(outputs, "out_", JackPortIsOutput, fOutPorts)) {
+        unregisterPorts();
+        return;
+    }
+    fProcessor = processor;
+    processor->init(static_cast<int>(jack_get_sample_rate(client())));
+}
+
+bool jackaudio::registerPorts(int count, const char* prefix, unsigned long flags,
+                              std::vector<jack_port_t*>& ports) {
+    for (int i = 0; i < count; ++i) {
+        char name[256];
+        std::snprintf(name, sizeof name, "%s%d", prefix, i);
+        jack_port_t* port = jack_port_register(client(), name, JACK_DEFAULT_AUDIO_TYPE, flags, 0);
+        if (!port) {
+            std::fprintf(stderr, "Cannot register port %s\n", name);
+            return false;
+        }
+        ports.push_back(port);
+    }
+    return true;
+}
+
+void jackaudio::unregisterPorts() {
+    for (auto* ports : {&fInPorts, &fOutPorts}) {
+        for (jack_port_t* port : *ports) {
+            jack_port_unregister(client(), port);
+        }
+        ports->clear();
+    }
+}
+
+void jackaudio::closeClient() {
+    if (jack_client_t* c = fJackClient.exchange(nullptr, std::memory_order_relaxed)) {
+        jack_client_close(c);
+    }
+}
+
+bool jackaudio::start() {
+    jack_client_t* c = client();
+    if (!c || !fProcessor || jack_activate(c) != 0) {
+        std::fputs("Cannot activate client\n", stderr);
+        return false;
+    }
+    if (!fSavedConnections.empty()) {
+        loadConnections();
+    } else if (fConnectOnStart) {
+        defaultConnections();
+    }
+    return true;
+}
+
+void jackaudio::stop() {
+    if (jack_client_t* c = client()) {
+        saveConnections();
+        jack_deactivate(c);
+    }
+}
+
+bool jackaudio::saveConnections() {
+    jack_client_t* c = client();
+    if (!c) {
+        std::fputs("Client no more running...\n", stdout);
+        std::fflush(stdout);
+        return false;
+    }
+    fSavedConnections.clear();
+    auto savePeers = [this, c](jack_port_t* port, bool ownIsSource) {
+        if (const char** peers = jack_port_get_all_connections(c, port)) {
+            for (const char** peer = peers; *peer; ++peer) {
+                if (ownIsSource) {
+                    fSavedConnections.emplace_back(jack_port_name(port), *peer);
+                } else {
+                    fSavedConnections.emplace_back(*peer, jack_port_name(port));
+                }
+            }
+            jack_free(peers);
+        }
+    };
+    for (jack_port_t* port : fInPorts) {
+        savePeers(port, false);
+    }
+    for (jack_port_t* port : fOutPorts) {
+        savePeers(port, true);
+    }
+    return true;
+}
+
+void jackaudio::loadConnections() {
+    for (const auto& [source, destination] : fSavedConnections) {
+        jack_connect(client(), source.c_str(), destination.c_str());
+    }
+}
+
+void jackaudio::defaultConnections() {
+    for (std::size_t i = 0; i < fOutPorts.size() && i < fPhysicalSinks.size(); ++i) {
+        jack_connect(client(), jack_port_name(fOutPorts[i]), fPhysicalSinks[i].c_str());
+    }
+}
+
+int jackaudio::getBufferSize() {
+    jack_client_t* c = client();
+    return c ? static_cast<int>(jack_get_buffer_size(c)) : 0;
+}
+
+int jackaudio::getSampleRate() {
+    jack_client_t* c = client();
+    return c ? static_cast<int>(jack_get_sample_rate(c)) : 0;
+}
+
+int jackaudio::getNumInputs() {
+    return static_cast<int>(fPhysicalSources.size());
+}
+
+int jackaudio::getNumOutputs() {
+    return static_cast<int>(fPhysicalSinks.size());
+}
+
+int jackaudio::process(jack_nframes_t nframes) {
+    // Audio thread: no allocation, no lock, no system call; the buffer arrays live on the stack.
+    enableFlushDenormals();
+    if (!fProcessor) {
+        return 0;
+    }
+    float* inputs[kMaxPorts];
+    float* outputs[kMaxPorts];
+    for (std::size_t i = 0; i < fInPorts.size(); ++i) {
+        inputs[i] = static_cast<float*>(jack_port_get_buffer(fInPorts[i], nframes));
+    }
+    for (std::size_t i = 0; i < fOutPorts.size(); ++i) {
+        outputs[i] = static_cast<float*>(jack_port_get_buffer(fOutPorts[i], nframes));
+    }
+    fProcessor->compute(static_cast<int>(nframes), inputs, outputs);
+    runControlCallbacks();
+    return 0;
+}
+
+void jackaudio::shutdown(const char* message) {
+    fDeadClient.store(fJackClient.exchange(nullptr, std::memory_order_relaxed), std::memory_order_relaxed);
+    if (fShutdownCallback) {
+        fShutdownCallback(message, fShutdownArg);
+    } else {
+        // At once: static destructors must not run here while the owner's thread still works.
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+}
+
+int jackaudio::_jack_process(jack_nframes_t nframes, void* arg) {
+    return static_cast<jackaudio*>(arg)->process(nframes);
+}
+
+int jackaudio::_jack_srate(jack_nframes_t nframes, void* /*arg*/) {
+    std::printf("The sample rate is now %u/sec\n", nframes);
+    std::fflush(stdout);
+    return 0;
+}
+
+int jackaudio::_jack_buffersize(jack_nframes_t nframes, void* /*arg*/) {
+    std::printf("The buffer size is now %u/sec\n", nframes);
+    std::fflush(stdout);
+    return 0;
+}
+
+void jackaudio::_jack_info_shutdown(jack_status_t /*code*/, const char* reason, void* arg) {
+    std::fprintf(stderr, "%s\n", reason);
+    static_cast<jackaudio*>(arg)->shutdown(reason);
+}

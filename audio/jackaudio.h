@@ -1,0 +1,69 @@
+// The JACK client driver: one input port per processor input, one output port per output.
+#pragma once
+
+#include "audio/audio.h"
+
+#include <jack/jack.h>
+
+#include <atomic>
+#include <list>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Threads: construction, init, start, stop and destruction on the owner's thread; process on the
+// JACK process thread; the sample-rate, buffer-size and shutdown callbacks on JACK's notification
+// thread, which shares only the client handle with the owner.
+class jackaudio : public audio {
+public:
+    // The most ports of one direction that the process callback's stack arrays hold.
+    static constexpr int kMaxPorts = 256;
+
+    explicit jackaudio(bool auto_connect = true);
+    ~jackaudio() override;
+
+    bool init(const char* name, dsp* processor) override;
+    bool start() override;
+    void stop() override;
+
+    int getBufferSize() override;
+    int getSampleRate() override;
+    // The physical capture and playback ports found when the client was opened.
+    int getNumInputs() override;
+    int getNumOutputs() override;
+
+    virtual bool saveConnections();
+    virtual int process(jack_nframes_t nframes);
+    virtual void setDsp(dsp* processor);
+
+protected:
+    bool initAux(const char* name);
+    void shutdown(const char* message);
+    void loadConnections();
+    void defaultConnections();
+
+    static int _jack_process(jack_nframes_t nframes, void* arg);
+    static int _jack_srate(jack_nframes_t nframes, void* arg);
+    static int _jack_buffersize(jack_nframes_t nframes, void* arg);
+    static void _jack_info_shutdown(jack_status_t code, const char* reason, void* arg);
+
+    dsp* fProcessor = nullptr; // not owned
+    // Cleared by the notification thread on server shutdown while the owner may be testing it.
+    // Relaxed is enough: only the handle itself is shared, nothing is published through it.
+    std::atomic<jack_client_t*> fJackClient{nullptr};
+    std::vector<jack_port_t*> fInPorts;
+    std::vector<jack_port_t*> fOutPorts;
+    std::vector<std::string> fPhysicalSources;
+    std::vector<std::string> fPhysicalSinks;
+    bool fConnectOnStart;
+    std::list<std::pair<std::string, std::string>> fSavedConnections; // (source, destination)
+
+private:
+    // The handle the server shut down: libjack leaves it to the client to release.
+    std::atomic<jack_client_t*> fDeadClient{nullptr};
+
+    jack_client_t* client() const { return fJackClient.load(std::memory_order_relaxed); }
+    bool registerPorts(int count, const char* prefix, unsigned long flags, std::vector<jack_port_t*>& ports);
+    void unregisterPorts();
+    void closeClient();
+};

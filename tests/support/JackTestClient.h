@@ -1,0 +1,65 @@
+// A plain JACK client for tests: plays a tone into one of its outputs and watches its inputs.
+#pragma once
+
+#include <jack/jack.h>
+
+#include <array>
+#include <atomic>
+#include <string>
+#include <vector>
+
+class JackTestClient {
+public:
+    static constexpr int kMaxPorts = 64;
+
+    // Opens on the default server (never starting one) with in_N and out_N ports.
+    JackTestClient(const std::string& name, int inputs, int outputs);
+    ~JackTestClient();
+    JackTestClient(const JackTestClient&) = delete;
+    JackTestClient& operator=(const JackTestClient&) = delete;
+
+    bool opened() const { return fClient != nullptr; }
+    bool activate();
+    std::string fullName() const;
+    std::string inputName(int i) const;
+    std::string outputName(int i) const;
+
+    // A sine of the given peak amplitude on one output (-1: none); the others stay silent.
+    void playTone(int output, float amplitude, float frequency = 997.0f);
+    // The largest magnitude seen on an input since the last reset, and the number of frames seen.
+    float inputPeak(int input) const;
+    void resetPeaks();
+    long framesSeen() const { return fFrames.load(std::memory_order_relaxed); }
+
+    jack_client_t* handle() const { return fClient; }
+
+private:
+    static int processCallback(jack_nframes_t nframes, void* arg);
+    int process(jack_nframes_t nframes);
+
+    jack_client_t* fClient = nullptr;
+    std::vector<jack_port_t*> fInputs;
+    std::vector<jack_port_t*> fOutputs;
+    float fSampleRate = 48000.0f;
+    double fPhase = 0.0; // audio thread only
+    // Relaxed: each is a self-contained value; nothing else is published through them.
+    std::atomic<int> fToneOutput{-1};
+    std::atomic<float> fAmplitude{0.0f};
+    std::atomic<float> fFrequency{997.0f};
+    std::atomic<long> fFrames{0};
+    std::array<std::atomic<float>, kMaxPorts> fPeaks{};
+    std::atomic<bool> fResetRequested{false};
+};
+
+namespace jacktest {
+
+// Connects two ports by full name, retrying while a client is still activating.
+bool connect(const std::string& source, const std::string& destination, double timeoutSeconds = 3.0);
+
+// The full names of the ports connected to a port, in the server's order.
+std::vector<std::string> connectionsOf(jack_client_t* client, const std::string& port);
+
+// Every port name on the server matching a regular expression (null: all).
+std::vector<std::string> ports(jack_client_t* client, const char* pattern);
+
+} // namespace jacktest

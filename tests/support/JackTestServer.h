@@ -1,0 +1,58 @@
+// The JACK servers tests run against: the shared one the test script starts, or a private one.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/types.h>
+
+namespace jacktest {
+
+// The shared test server exported by the test script (JACK_DEFAULT_SERVER), when it answers.
+bool sharedServerAvailable();
+
+// Open a probe client on the named server without ever starting one.
+bool serverAnswers(const std::string& name);
+
+} // namespace jacktest
+
+// Base fixture for tests that need the shared test server: skips, never hangs, when there is none.
+class JackTest : public testing::Test {
+protected:
+    void SetUp() override;
+};
+
+// A dummy-backend jackd of the test's own, for layouts the shared server lacks or for killing it.
+// Clients opened while it is the default (see ScopedDefaultServer) talk to it.
+class PrivateJackServer {
+public:
+    PrivateJackServer(std::string name, int capturePorts, int playbackPorts);
+    ~PrivateJackServer();
+    PrivateJackServer(const PrivateJackServer&) = delete;
+    PrivateJackServer& operator=(const PrivateJackServer&) = delete;
+
+    bool ready() const { return fReady; }
+    pid_t pid() const { return fPid; }
+    const std::string& name() const { return fName; }
+    // Ends the server at once (SIGKILL) and reaps it.
+    void kill();
+
+private:
+    void removeStaleSegments() const;
+    std::string fName;
+    pid_t fPid = -1;
+    bool fReady = false;
+};
+
+// Makes a server the default for the clients opened in this scope.
+class ScopedDefaultServer {
+public:
+    explicit ScopedDefaultServer(const std::string& name);
+    ~ScopedDefaultServer();
+    ScopedDefaultServer(const ScopedDefaultServer&) = delete;
+    ScopedDefaultServer& operator=(const ScopedDefaultServer&) = delete;
+
+private:
+    std::string fPrevious;
+    bool fHadPrevious;
+};
