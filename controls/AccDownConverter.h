@@ -1,0 +1,22 @@
+// Sensor curve: the processor value falls from the high to the low processor point as the reading rises.
+#pragma once
+
+#include "controls/Interpolator3pt.h"
+#include "controls/UpdatableValueConverter.h"
+
+class AccDownConverter : public UpdatableValueConverter {
+public:
+    AccDownConverter(double amin, double amid, double amax, double fmin, double fmid, double fmax);
+    ~AccDownConverter() override = default;
+
+    double ui2morva(double x) override { return fSensor2DSP(x); }
+    double morva2ui(double x) override { return fDSP2Sensor(x); }
+
+    void setMappingValues(double amin, double amid, double amax, double min, double init,
+                          double max) override;
+    void getMappingValues(double& amin, double& amid, double& amax) override;
+
+private:
+    Interpolator3pt fSensor2DSP;
+    Interpolator3pt fDSP2Sensor;
+};
