@@ -1,0 +1,26 @@
+// Finds a spot beside every speaker for its channel number where it hides no other speaker or label.
+#pragma once
+
+#include "app/MeterLayout.h"
+
+#include <span>
+#include <vector>
+
+struct LabelBox {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+struct LabelRequest {
+    MeterPosition at;
+    int width;
+    int height;
+};
+
+// Tries the places around each speaker in a fixed order of preference and takes the first that stays
+// inside the bounds and clear of every speaker marker (radius `markerRadius`), every `reserved` box
+// and every label placed before it; when none is clear, the least crowded one.
+std::vector<LabelBox> placeLabels(std::span<const LabelRequest> requests, std::span<const LabelBox> reserved,
+                                  int boundsWidth, int boundsHeight, float markerRadius);

@@ -1,0 +1,54 @@
+// Writes the display's eight pictures into a folder: make_images OUTPUT_DIR [--preview FILE]
+#include "tools/make_images/BandMark.h"
+#include "tools/make_images/BandStyles.h"
+#include "tools/make_images/DomePlan.h"
+#include "tools/make_images/Preview.h"
+
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+bool save(const Canvas& canvas, bool dither, const std::filesystem::path& path) {
+    if (!canvas.toImage(dither).saveToFile(path.string())) {
+        std::cerr << "make_images: cannot write " << path << "\n";
+        return false;
+    }
+    return true;
+}
+
+int run(int argc, char** argv) {
+    const bool preview = argc == 4 && std::strcmp(argv[2], "--preview") == 0;
+    if (argc != 2 && !preview) {
+        std::cerr << "usage: make_images OUTPUT_DIR [--preview FILE]\n";
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    std::filesystem::create_directories(folder);
+
+    const Canvas background = makeDomePlan();
+    bool ok = save(background, true, folder / kBackgroundFile);
+    std::vector<Canvas> marks;
+    for (const BandStyle& band : kBandStyles) {
+        marks.push_back(makeBandMark(band));
+        ok = save(marks.back(), false, folder / band.file) && ok;
+    }
+    if (preview) {
+        ok = save(makePreview(background, marks), false, argv[3]) && ok;
+    }
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "make_images: " << e.what() << "\n";
+        return 1;
+    }
+}
