@@ -1,0 +1,31 @@
+#include "api/DspMorva.h"
+
+#include "audio/jackaudio.h"
+
+#include <cstdio>
+
+DspMorva::DspMorva(bool auto_connect) {
+    init(nullptr, new jackaudio(auto_connect));
+}
+
+DspMorva::DspMorva(int sample_rate, int buffer_size, bool auto_connect) {
+    init(nullptr, createDriver(sample_rate, buffer_size, auto_connect));
+}
+
+DspMorva::~DspMorva() = default;
+
+audio* DspMorva::createDriver(int /*sample_rate*/, int /*buffer_size*/, bool auto_connect) {
+    std::fputs("You are setting 'sample_rate' and 'buffer_size' with a driver that does not need it !\n",
+               stdout);
+    std::fflush(stdout);
+    return new jackaudio(auto_connect);
+}
+
+void DspMorva::init(dsp* processor, audio* driver) {
+    fEngineCore = std::make_unique<MorvaPolyEngine>(processor, driver);
+}
+
+bool DspMorva::configureOSC(bool /*xmit*/, int /*inport*/, int /*outport*/, int /*errport*/,
+                            const char* /*address*/) {
+    return false;
+}

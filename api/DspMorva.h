@@ -1,0 +1,68 @@
+// The public API: the one object an application creates to run the level meter (or any processor).
+#pragma once
+
+#include "api/MorvaPolyEngine.h"
+#include "audio/audio.h"
+
+#include <memory>
+
+// Every operation runs on the application's thread.
+class DspMorva {
+public:
+    // The JACK driver; auto_connect joins the outputs to the physical playback ports at start.
+    explicit DspMorva(bool auto_connect = true);
+    // The JACK server decides the rate and the block size: both are ignored, with a note.
+    DspMorva(int sample_rate, int buffer_size, bool auto_connect = true);
+    ~DspMorva();
+
+    DspMorva(const DspMorva&) = delete;
+    DspMorva& operator=(const DspMorva&) = delete;
+
+    bool start() { return fEngineCore->start(); }
+    void stop() { fEngineCore->stop(); }
+    bool isRunning() const { return fEngineCore->isRunning(); }
+
+    const char* getJSONUI() const { return fEngineCore->getJSONUI(); }
+    const char* getJSONMeta() const { return fEngineCore->getJSONMeta(); }
+
+    int getParamsCount() const { return fEngineCore->getParamsCount(); }
+    void setParamValue(const char* address, float value) { fEngineCore->setParamValue(address, value); }
+    void setParamValue(int index, float value) { fEngineCore->setParamValue(index, value); }
+    float getParamValue(const char* address) const { return fEngineCore->getParamValue(address); }
+    float getParamValue(int index) const { return fEngineCore->getParamValue(index); }
+    const char* getParamAddress(int index) const { return fEngineCore->getParamAddress(index); }
+
+    float getParamMin(const char* address) const { return fEngineCore->getParamMin(address); }
+    float getParamMin(int index) const { return fEngineCore->getParamMin(index); }
+    float getParamMax(const char* address) const { return fEngineCore->getParamMax(address); }
+    float getParamMax(int index) const { return fEngineCore->getParamMax(index); }
+    float getParamInit(const char* address) const { return fEngineCore->getParamInit(address); }
+    float getParamInit(int index) const { return fEngineCore->getParamInit(index); }
+
+    const char* getMetadata(const char* address, const char* key) const {
+        return fEngineCore->getMetadata(address, key);
+    }
+    const char* getMetadata(int index, const char* key) const { return fEngineCore->getMetadata(index, key); }
+
+    void propagateAcc(int axis, float value) { fEngineCore->propagateAcc(axis, value); }
+    void propagateGyr(int axis, float value) { fEngineCore->propagateGyr(axis, value); }
+    void setAccConverter(int index, int axis, int curve, float amin, float amid, float amax) {
+        fEngineCore->setAccConverter(index, axis, curve, amin, amid, amax);
+    }
+    void setGyrConverter(int index, int axis, int curve, float amin, float amid, float amax) {
+        fEngineCore->setGyrConverter(index, axis, curve, amin, amid, amax);
+    }
+
+    float getCPULoad() const { return fEngineCore->getCPULoad(); }
+    int getScreenColor() const { return fEngineCore->getScreenColor(); }
+
+    // There is no remote control over the network: always false.
+    bool configureOSC(bool xmit, int inport, int outport, int errport, const char* address);
+
+private:
+    static audio* createDriver(int sample_rate, int buffer_size, bool auto_connect);
+    void init(dsp* processor, audio* driver);
+
+    std::unique_ptr<MorvaPolyEngine> fEngineCore;
+    // The sound resource loader, attached in init, joins here; it is released before the engine.
+};

@@ -1,0 +1,33 @@
+// The public API as plain functions over an engine handle, callable from other languages by name.
+#pragma once
+
+class MorvaPolyEngine;
+
+// The handle is an engine pointer that its creator hands out; there is no creation function here.
+extern "C" {
+void destroy(MorvaPolyEngine* engine);
+
+bool start(MorvaPolyEngine* engine);
+void stop(MorvaPolyEngine* engine);
+bool isRunning(MorvaPolyEngine* engine);
+
+const char* getJSONUI(MorvaPolyEngine* engine);
+const char* getJSONMeta(MorvaPolyEngine* engine);
+int getParamsCount(MorvaPolyEngine* engine);
+
+void setParamValue(MorvaPolyEngine* engine, const char* address, float value);
+float getParamValue(MorvaPolyEngine* engine, const char* address);
+void setParamIdValue(MorvaPolyEngine* engine, int index, float value);
+float getParamIdValue(MorvaPolyEngine* engine, int index);
+const char* getParamAddress(MorvaPolyEngine* engine, int index);
+
+void propagateAcc(MorvaPolyEngine* engine, int axis, float value);
+void propagateGyr(MorvaPolyEngine* engine, int axis, float value);
+void setAccConverter(MorvaPolyEngine* engine, int index, int axis, int curve, float amin, float amid,
+                     float amax);
+void setGyrConverter(MorvaPolyEngine* engine, int index, int axis, int curve, float amin, float amid,
+                     float amax);
+
+float getCPULoad(MorvaPolyEngine* engine);
+int getScreenColor(MorvaPolyEngine* engine);
+}

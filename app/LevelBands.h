@@ -1,0 +1,26 @@
+// The seven level bands a meter's mark is drawn in, and the pictures that show them.
+#pragma once
+
+#include <array>
+
+struct BandPicture {
+    const char* file; // relative to the working directory
+    int offset;       // half the mark's size: drawn with its top-left at (x - offset, y - offset)
+};
+
+inline constexpr const char* kBackgroundPicture = "./images/volume.png";
+
+// Entry b-1 is band b, from quiet to loud.
+inline constexpr std::array<BandPicture, 7> kBandPictures = {{
+    {"./images/g4971.png", 2},
+    {"./images/path4488.png", 15},
+    {"./images/path4487.png", 20},
+    {"./images/path4486.png", 25},
+    {"./images/path4489.png", 35},
+    {"./images/path4490.png", 45},
+    {"./images/path4485.png", 64},
+}};
+
+// The band (1..7) of a level in dB, or 0 when it falls in none: every bound is strict, so a level
+// exactly on -50, -40, -35, -25, -20 or -10 dB, or NaN, gets no mark.
+int levelBand(float levelDb);

@@ -1,0 +1,85 @@
+# Shared by scripts/run and scripts/test: installing, building, and the servers they start.
+# Everything a script starts is recorded in DG_PIDS and stopped by dg_stop_started, by PID.
+
+DG_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+DG_PIDS=()
+
+dg_say() { printf '%s\n' "$*" >&2; }
+
+# Installs the Debian packages that are not installed yet, non-interactively.
+dg_install() {
+    local missing=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    dg_say "Installing: ${missing[*]}"
+    # jackd2 otherwise asks whether to enable realtime scheduling.
+    echo 'jackd2 jackd/tweak_rt_limits boolean false' | "${sudo[@]}" debconf-set-selections
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q </dev/null
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+        "${missing[@]}" </dev/null
+}
+
+# dg_build DIR [cmake options...]
+dg_build() {
+    local dir="$1"
+    shift
+    cmake -S "$DG_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j "$(nproc)"
+}
+
+dg_jack_answers() {
+    JACK_NO_START_SERVER=1 jack_lsp -s "$1" >/dev/null 2>&1
+}
+
+# dg_start_jack NAME LOG: a dummy-backend server without realtime under a private name.
+dg_start_jack() {
+    local name="$1" log="$2"
+    # A jackd that died uncleanly leaves segments that make a new server of that name fail.
+    if ! pgrep -f "jackd .*-n $name( |$)" >/dev/null; then
+        rm -f /dev/shm/jack_"$name"_* /dev/shm/jack_sem.*_"$name"_*
+    fi
+    jackd -r -n "$name" -d dummy -r 48000 -p 256 -C 2 -P 2 >"$log" 2>&1 &
+    local pid=$!
+    DG_PIDS+=("$pid")
+    local i
+    for i in $(seq 500); do
+        dg_jack_answers "$name" && return 0
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.02
+    done
+    dg_say "The JACK server '$name' did not start; see $log"
+    return 1
+}
+
+# dg_start_xvfb LOG: a virtual display; sets DISPLAY.
+dg_start_xvfb() {
+    local log="$1" fifo
+    fifo="$(mktemp -u)"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>"$log" &
+    DG_PIDS+=("$!")
+    local display
+    if ! read -r -t 10 display <"$fifo"; then
+        rm -f "$fifo"
+        dg_say "Xvfb did not start; see $log"
+        return 1
+    fi
+    rm -f "$fifo"
+    export DISPLAY=":$display"
+}
+
+dg_stop_started() {
+    local pid
+    for pid in "${DG_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${DG_PIDS[@]}"; do
+        # jackd often ends with SIGPIPE while a client is attached; its status says nothing.
+        wait "$pid" 2>/dev/null || true
+    done
+    DG_PIDS=()
+}

@@ -1,0 +1,52 @@
+"""Calls the flat functions from another language, by their plain names, through ctypes."""
+import ctypes
+import json
+import os
+import sys
+import unittest
+
+
+class FlatFunctions(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # The factory library links the API library, so loading it loads the flat functions too.
+        cls.factory = ctypes.CDLL(os.environ["TEST_ENGINE_FACTORY"])
+        cls.api = ctypes.CDLL(os.environ["DSPMORVA_LIBRARY"])
+        cls.factory.createTestEngine.restype = ctypes.c_void_p
+        api = cls.api
+        api.getParamsCount.argtypes = [ctypes.c_void_p]
+        api.getJSONUI.argtypes = [ctypes.c_void_p]
+        api.getJSONUI.restype = ctypes.c_char_p
+        api.getParamAddress.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        api.getParamAddress.restype = ctypes.c_char_p
+        api.getParamIdValue.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        api.getParamIdValue.restype = ctypes.c_float
+        api.setParamIdValue.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_float]
+        api.getParamValue.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
+        api.getParamValue.restype = ctypes.c_float
+        api.destroy.argtypes = [ctypes.c_void_p]
+
+    def test_reads_the_meter_through_a_handle(self):
+        api = self.api
+        handle = self.factory.createTestEngine()
+        self.assertTrue(handle)
+        try:
+            self.assertEqual(api.getParamsCount(handle), 64)
+            ui = json.loads(api.getJSONUI(handle).decode())
+            self.assertEqual(ui["ui"][0]["label"], "Meter")
+            address = api.getParamAddress(handle, 2)
+            self.assertTrue(address.startswith(b"/Meter/10/0x"), address)
+            api.setParamIdValue(handle, 2, -33.5)
+            self.assertEqual(api.getParamIdValue(handle, 2), -33.5)
+            self.assertEqual(api.getParamValue(handle, address), -33.5)
+            self.assertEqual(api.getParamIdValue(handle, 64), 0.0)
+            self.assertEqual(api.getParamAddress(handle, -1), b"")
+        finally:
+            api.destroy(handle)
+
+    def test_destroy_of_null_does_nothing(self):
+        self.api.destroy(None)
+
+
+if __name__ == "__main__":
+    sys.exit(unittest.main(verbosity=2))
