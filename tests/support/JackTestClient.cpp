@@ -48,10 +48,8 @@ std::string JackTestClient::outputName(int i) const {
     return fullName() + ":out_" + std::to_string(i);
 }
 
-void JackTestClient::playTone(int output, float amplitude, float frequency) {
-    fAmplitude.store(amplitude, std::memory_order_relaxed);
-    fFrequency.store(frequency, std::memory_order_relaxed);
-    fToneOutput.store(output, std::memory_order_relaxed);
+void JackTestClient::playTone(int output, float amplitude) {
+    fAmplitudes[output].store(amplitude, std::memory_order_relaxed);
 }
 
 float JackTestClient::inputPeak(int input) const {
@@ -83,14 +81,14 @@ int JackTestClient::process(jack_nframes_t nframes) {
     if (reset) {
         fResetRequested.store(false, std::memory_order_relaxed);
     }
-    const int tone = fToneOutput.load(std::memory_order_relaxed);
-    const double step = 2.0 * M_PI * fFrequency.load(std::memory_order_relaxed) / fSampleRate;
-    const float amplitude = fAmplitude.load(std::memory_order_relaxed);
+    // 997 Hz shares no factor with common rates, so the sampled peaks reach the amplitude.
+    const double step = 2.0 * M_PI * 997.0 / fSampleRate;
     for (std::size_t i = 0; i < fOutputs.size(); ++i) {
         auto* out = static_cast<float*>(jack_port_get_buffer(fOutputs[i], nframes));
+        const float amplitude = fAmplitudes[i].load(std::memory_order_relaxed);
         double phase = fPhase;
         for (jack_nframes_t f = 0; f < nframes; ++f) {
-            out[f] = static_cast<int>(i) == tone ? amplitude * static_cast<float>(std::sin(phase)) : 0.0f;
+            out[f] = amplitude * static_cast<float>(std::sin(phase));
             phase += step;
         }
     }

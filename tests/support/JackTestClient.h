@@ -24,8 +24,8 @@ public:
     std::string inputName(int i) const;
     std::string outputName(int i) const;
 
-    // A sine of the given peak amplitude on one output (-1: none); the others stay silent.
-    void playTone(int output, float amplitude, float frequency = 997.0f);
+    // A sine of the given peak amplitude on one output; outputs without a tone stay silent.
+    void playTone(int output, float amplitude);
     // The largest magnitude seen on an input since the last reset, and the number of frames seen.
     float inputPeak(int input) const;
     void resetPeaks();
@@ -43,9 +43,7 @@ private:
     float fSampleRate = 48000.0f;
     double fPhase = 0.0; // audio thread only
     // Relaxed: each is a self-contained value; nothing else is published through them.
-    std::atomic<int> fToneOutput{-1};
-    std::atomic<float> fAmplitude{0.0f};
-    std::atomic<float> fFrequency{997.0f};
+    std::array<std::atomic<float>, kMaxPorts> fAmplitudes{};
     std::atomic<long> fFrames{0};
     std::array<std::atomic<float>, kMaxPorts> fPeaks{};
     std::atomic<bool> fResetRequested{false};

@@ -1,0 +1,243 @@
+// The application as a user meets it: a real JACK server, a real X display, real pixels.
+#include "app/LevelBands.h"
+#include "app/MeterAddresses.h"
+#include "app/MeterLayout.h"
+
+#include "ChildProcess.h"
+#include "JackTestClient.h"
+#include "JackTestServer.h"
+#include "WindowProbe.h"
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+const std::string kTitle = "domeGauge64";
+constexpr int kStartMs = 30000; // generous: sanitizer builds start slowly
+
+// The lines the application itself writes, without the driver's notes.
+std::vector<std::string> ownLines(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("Morva is Running =", 0) == 0 || line.rfind("encAdd[", 0) == 0) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// Parameter index i is the i-th channel in the order of the channels' decimal texts.
+std::vector<std::string> expectedAddressLines() {
+    std::vector<std::string> channels;
+    for (int n = 0; n < 64; ++n) {
+        channels.push_back(std::to_string(n));
+    }
+    std::sort(channels.begin(), channels.end());
+    const auto addresses = meterAddresses();
+    std::vector<std::string> lines;
+    for (int i = 0; i < 64; ++i) {
+        lines.push_back("encAdd[" + std::to_string(i) + "]='" + addresses[std::stoi(channels[i])] + "';");
+    }
+    return lines;
+}
+
+sf::Image loadPicture(const std::string& file) {
+    sf::Image image;
+    EXPECT_TRUE(image.loadFromFile(std::string(IMAGES_DIR) + "/" + file)) << file;
+    return image;
+}
+
+// What the window shows at a meter's point when that band's mark is drawn over the background.
+sf::Color markOverBackground(int band, int channel) {
+    const sf::Image mark = loadPicture(fs::path(kBandPictures[band - 1].file).filename());
+    const sf::Image background = loadPicture("volume.png");
+    const unsigned d = static_cast<unsigned>(kBandPictures[band - 1].offset);
+    const sf::Color m = mark.getPixel(d, d);
+    const sf::Color b = background.getPixel(static_cast<unsigned>(kMeterLayout[channel].x),
+                                            static_cast<unsigned>(kMeterLayout[channel].y));
+    auto blend = [&](sf::Uint8 top, sf::Uint8 under) {
+        return static_cast<sf::Uint8>(std::lround((top * m.a + under * (255 - m.a)) / 255.0));
+    };
+    return {blend(m.r, b.r), blend(m.g, b.g), blend(m.b, b.b)};
+}
+
+::testing::AssertionResult near(sf::Color actual, sf::Color expected, int tolerance = 3) {
+    const int worst = std::max(
+        {std::abs(actual.r - expected.r), std::abs(actual.g - expected.g), std::abs(actual.b - expected.b)});
+    if (worst <= tolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "pixel (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << ") expected ("
+           << int(expected.r) << "," << int(expected.g) << "," << int(expected.b) << ")";
+}
+
+class DomeGauge64 : public JackTest {
+protected:
+    void SetUp() override {
+        JackTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        if (!std::getenv("DISPLAY") || !probe.connected()) {
+            GTEST_SKIP() << "no X display: run scripts/test, or start Xvfb and export DISPLAY";
+        }
+    }
+
+    // Runs the application from a folder that holds images/, as a user would.
+    std::unique_ptr<ChildProcess> launch(const std::string& directory = fs::path(IMAGES_DIR).parent_path(),
+                                         const std::vector<std::string>& environment = {}) {
+        return std::make_unique<ChildProcess>(std::vector<std::string>{DOMEGAUGE_APP}, directory,
+                                              environment);
+    }
+
+    Window waitForWindow(ChildProcess& app) {
+        const auto window = probe.find(kTitle, kStartMs);
+        EXPECT_TRUE(window.has_value()) << app.output() << app.errors();
+        return window.value_or(0);
+    }
+
+    void closeAndExpectCleanEnd(ChildProcess& app, Window window) {
+        ASSERT_TRUE(probe.requestClose(window));
+        const auto status = app.waitForExit(kStartMs);
+        ASSERT_TRUE(status.has_value()) << "still running or killed: " << app.errors();
+        EXPECT_EQ(*status, 0) << app.errors();
+        const auto lines = ownLines(app.output());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "Morva is Running =0");
+    }
+
+    WindowProbe probe;
+};
+
+TEST_F(DomeGauge64, PrintsItsLinesOpensItsWindowAndEndsCleanlyOnClose) {
+    auto app = launch();
+    ASSERT_TRUE(app->started());
+    ASSERT_TRUE(app->waitForOutput("encAdd[63]=", kStartMs)) << app->output() << app->errors();
+    const Window window = waitForWindow(*app);
+    ASSERT_NE(window, 0u);
+
+    std::vector<std::string> expected = {"Morva is Running =1"};
+    const auto addressLines = expectedAddressLines();
+    expected.insert(expected.end(), addressLines.begin(), addressLines.end());
+    EXPECT_EQ(ownLines(app->output()), expected);
+
+    int width = 0, height = 0;
+    ASSERT_TRUE(probe.size(window, width, height));
+    EXPECT_EQ(width, kWindowWidth);
+    EXPECT_EQ(height, kWindowHeight);
+    EXPECT_EQ(probe.title(window), kTitle);
+
+    closeAndExpectCleanEnd(*app, window);
+    expected.push_back("Morva is Running =0");
+    EXPECT_EQ(ownLines(app->output()), expected);
+}
+
+struct ToneCase {
+    int channel;
+    float levelDb;
+    int band;
+};
+
+// Well apart, so that no mark drawn later covers another tested meter's point.
+const ToneCase kTones[] = {{50, -1, 7},  {5, -15, 6},     {36, -22.5f, 5},
+                           {42, -30, 4}, {57, -37.5f, 3}, {26, -45, 2}};
+
+TEST_F(DomeGauge64, TonesBringTheirBandsMarksToTheirSpeakersWhileSilenceSettlesInBandOne) {
+    auto app = launch();
+    ASSERT_TRUE(app->waitForOutput("Morva is Running =1", kStartMs)) << app->output() << app->errors();
+    const Window window = waitForWindow(*app);
+    ASSERT_NE(window, 0u);
+
+    const int count = static_cast<int>(std::size(kTones));
+    JackTestClient source("dg_tones", 0, count);
+    for (int k = 0; k < count; ++k) {
+        source.playTone(k, std::pow(10.0f, kTones[k].levelDb / 20.0f));
+    }
+    ASSERT_TRUE(source.activate());
+    for (int k = 0; k < count; ++k) {
+        ASSERT_TRUE(
+            jacktest::connect(source.outputName(k), "peakwatch:in_" + std::to_string(kTones[k].channel)));
+    }
+    std::this_thread::sleep_for(1500ms); // silence reaches the floor 0.875 s after the start
+
+    const auto shot = probe.capture(window);
+    ASSERT_TRUE(shot.has_value());
+    fs::create_directories(SCREENSHOT_DIR);
+    shot->saveToFile(std::string(SCREENSHOT_DIR) + "/domeGauge64-running.png");
+
+    auto pixelAt = [&](int channel) {
+        return shot->getPixel(static_cast<unsigned>(kMeterLayout[channel].x),
+                              static_cast<unsigned>(kMeterLayout[channel].y));
+    };
+    for (const ToneCase& tone : kTones) {
+        EXPECT_TRUE(near(pixelAt(tone.channel), markOverBackground(tone.band, tone.channel)))
+            << "channel " << tone.channel << " should show band " << tone.band;
+    }
+    for (int silent : {0, 3, 12, 31, 63}) {
+        EXPECT_TRUE(near(pixelAt(silent), markOverBackground(1, silent))) << "channel " << silent;
+    }
+    closeAndExpectCleanEnd(*app, window);
+}
+
+TEST_F(DomeGauge64, MissingPictureEndsWithStatusOneBeforeAnyJackClient) {
+    const fs::path folder = fs::temp_directory_path() / ("domegauge-missing-" + std::to_string(getpid()));
+    fs::create_directories(folder / "images");
+    for (const auto& entry : fs::directory_iterator(IMAGES_DIR)) {
+        if (entry.path().filename() != "path4485.png") {
+            fs::copy_file(entry.path(), folder / "images" / entry.path().filename());
+        }
+    }
+    JackTestClient watcher("dg_watcher", 0, 0);
+    auto app = launch(folder.string());
+    bool clientSeen = false;
+    std::optional<int> status;
+    while (!(status = app->waitForExit(20)).has_value() && !app->exitedBySignal()) {
+        clientSeen = clientSeen || !jacktest::ports(watcher.handle(), "^peakwatch:").empty();
+    }
+    fs::remove_all(folder);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 1);
+    EXPECT_FALSE(clientSeen);
+    EXPECT_TRUE(ownLines(app->output()).empty()) << app->output();
+    EXPECT_EQ(app->output().find("physical input"), std::string::npos) << "a JACK client was opened";
+}
+
+TEST_F(DomeGauge64, WithoutAServerItSaysSoAndShowsTheBackgroundOnly) {
+    auto app = launch(fs::path(IMAGES_DIR).parent_path(), {"JACK_DEFAULT_SERVER=domegauge_absent"});
+    ASSERT_TRUE(app->waitForOutput("encAdd[63]=", kStartMs)) << app->output() << app->errors();
+    EXPECT_EQ(ownLines(app->output()).front(), "Morva is Running =0");
+    EXPECT_NE(app->errors().find("JACK server not running ?"), std::string::npos);
+    const Window window = waitForWindow(*app);
+    ASSERT_NE(window, 0u);
+    std::this_thread::sleep_for(300ms);
+    const auto shot = probe.capture(window);
+    ASSERT_TRUE(shot.has_value());
+    const sf::Image background = loadPicture("volume.png");
+    int differing = 0;
+    for (unsigned y = 0; y < background.getSize().y; ++y) {
+        for (unsigned x = 0; x < background.getSize().x; ++x) {
+            differing += near(shot->getPixel(x, y), background.getPixel(x, y), 1) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "marks drawn although nothing is measured";
+    closeAndExpectCleanEnd(*app, window);
+}
+
+} // namespace
