@@ -14,7 +14,8 @@
 namespace {
 
 // 10^(-70/20), the level floor, given by its exact bits so that 20*log10 of it is exactly -70.
-const float kLevelFloor = std::bit_cast<float>(std::uint32_t{0x39A5CB5F});
+constexpr float kLevelFloor = kMeterFloorMagnitude;
+static_assert(std::bit_cast<std::uint32_t>(kLevelFloor) == 0x39A5CB5F);
 
 // The channels in the order of their decimal texts compared as strings: 0, 1, 10, 11, ..., 9.
 constexpr std::array<int, mydsp::kChannels> describedChannelOrder() {
@@ -88,6 +89,12 @@ void mydsp::instanceConstants(int sample_rate) {
     fRate = sample_rate;
     // The clamp keeps the fall finite and positive; the rate itself is kept as given.
     fFallStep = 80.0f / static_cast<float>(std::min(192000, std::max(1, sample_rate)));
+    for (int k = 0; k < kMeterSliceFrames; ++k) {
+        const float gain = static_cast<float>(std::pow(10.0, -k * static_cast<double>(fFallStep) / 20.0));
+        // A zero keeps products out of the subnormal range where they could not win anyway.
+        fFallGains[kMeterSliceFrames - 1 - k] =
+            kMeterCapMagnitude * gain >= kMeterFloorMagnitude ? gain : 0.0f;
+    }
 }
 
 void mydsp::instanceClear() {
@@ -96,6 +103,7 @@ void mydsp::instanceClear() {
         peak[0] = 0.0f;
         peak[1] = 0.0f;
     }
+    fPreciseLevel.fill(0.0);
 }
 
 void mydsp::metadata(Meta* m) {
@@ -117,7 +125,36 @@ void mydsp::buildUserInterface(UI* ui) {
 }
 
 void mydsp::compute(int count, float** inputs, float** outputs) {
-    computeReference(count, inputs, outputs);
+    computeFast(count, inputs, outputs, bestMeterPath());
+}
+
+// The per-frame recurrence level_i = max(capped_i, level_{i-1} - step) unrolled over a slice of n
+// frames: the level at its last frame is the larger of the fall from the level before the slice,
+// level - n * step, and the largest capped_i - (n-1-i) * step. The logarithm being monotone, the
+// kernel finds the latter as one logarithm of the largest magnitude times its fall factor.
+void mydsp::computeFast(int count, float** inputs, float** outputs, MeterPath path) {
+    // Audio thread: no allocation, no lock, no system call.
+    const MeterSliceKernel slice = meterSliceKernel(path);
+    const double fallStep = fFallStep;
+    float sliceLevels[kChannels];
+    for (int offset = 0; offset < count; offset += kMeterSliceFrames) {
+        const int frames = std::min(kMeterSliceFrames, count - offset);
+        slice(inputs, outputs, offset, frames, fFallGains.data() + kMeterSliceFrames - frames, sliceLevels);
+        const double fall = frames * fallStep;
+        for (int n = 0; n < kChannels; ++n) {
+            float* peak = peakState(n);
+            double level = fPreciseLevel[n];
+            if (static_cast<float>(level) != peak[1]) {
+                level = peak[1]; // changed by instanceClear or the reference loop
+            }
+            level = std::max(level - fall, static_cast<double>(sliceLevels[n]));
+            fPreciseLevel[n] = level;
+            const float shown = static_cast<float>(level);
+            peak[0] = shown;
+            peak[1] = shown;
+            storeZone(meterZone(n), shown);
+        }
+    }
 }
 
 void mydsp::computeReference(int count, float** inputs, float** outputs) {

@@ -1,22 +1,26 @@
 // The 64-channel peak level meter: instant attack, 80 dB/s linear fall, -70..+10 dB.
 #pragma once
 
+#include "processing/MeterKernels.h"
 #include "processing/dsp.h"
+
+#include <array>
 
 // X-macro over the 64 channels, so that the per-channel members keep their plain names
 // (fPeak0, fMeter0, fPeak1, ...) in channel order without 128 hand-written declarations.
 #define MYDSP_FOR_EACH_CHANNEL(X)                                                                            \
     X(0)                                                                                                     \
-    X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14) X(15) X(16) X(17) X(18) X(19) \
+    X(1)                                                                                                     \
+    X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14) X(15) X(16) X(17) X(18) X(19)      \
         X(20) X(21) X(22) X(23) X(24) X(25) X(26) X(27) X(28) X(29) X(30) X(31) X(32) X(33) X(34) X(35)      \
             X(36) X(37) X(38) X(39) X(40) X(41) X(42) X(43) X(44) X(45) X(46) X(47) X(48) X(49) X(50) X(51)  \
                 X(52) X(53) X(54) X(55) X(56) X(57) X(58) X(59) X(60) X(61) X(62) X(63)
 
 class mydsp : public dsp {
 public:
-    static constexpr int kChannels = 64;
-    static constexpr float kFloorDb = -70.0f;
-    static constexpr float kCeilingDb = 10.0f;
+    static constexpr int kChannels = kMeterChannels;
+    static constexpr float kFloorDb = kMeterFloorDb;
+    static constexpr float kCeilingDb = kMeterCapDb;
 
     // Sets nothing beyond zero: a new or cloned meter reads rate 0 and 0 dB until init.
     mydsp() = default;
@@ -38,8 +42,16 @@ public:
     dsp* clone() override { return new mydsp(); }
     void metadata(Meta* m) override;
 
+    // Runs computeFast on the fastest path this processor supports.
     void compute(int count, float** inputs, float** outputs) override;
     using dsp::compute;
+
+    // The same levels with one logarithm per channel per slice of up to kMeterSliceFrames frames,
+    // on the given kernel path (tests and benchmarks force each one). The meter zones are written
+    // once per slice; fPeakN[0] and fPeakN[1] end each block holding its last frame's level.
+    // Output buffers may be other channels' input buffers, or in place; partly overlapping
+    // buffers are not supported.
+    void computeFast(int count, float** inputs, float** outputs, MeterPath path);
 
     // The straightforward per-frame algorithm, one logarithm per channel per frame.
     void computeReference(int count, float** inputs, float** outputs);
@@ -59,6 +71,14 @@ private:
     float fMeter##N = 0.0f;
     MYDSP_FOR_EACH_CHANNEL(MYDSP_CHANNEL_MEMBERS)
 #undef MYDSP_CHANNEL_MEMBERS
+
+    // The fast path's own state, after the members above so that their order stays as it is.
+    // fFallGains[kMeterSliceFrames - 1 - k] is 10^(-k * fFallStep / 20), the linear factor of a fall
+    // over k frames, or 0 where even a capped sample would have fallen below the floor.
+    std::array<float, kMeterSliceFrames> fFallGains{};
+    // Each channel's level in double precision: the fall then does not drift from block to block.
+    // It is trusted only while it rounds to fPeakN[1], the state the rest of the processor sees.
+    std::array<double, kChannels> fPreciseLevel{};
 
     using PeakState = float (mydsp::*)[2];
     using MeterZone = float mydsp::*;

@@ -1,0 +1,25 @@
+// The meter's slice kernel in plain C++, for processors without a kernel of their own.
+#include "processing/MeterKernels.h"
+
+#include <cmath>
+
+void meterSlicePortable(float* const* inputs, float* const* outputs, int offset, int frames,
+                        const float* gains, float* levelsDb) {
+    // Audio thread: no allocation, no lock, no system call.
+    for (int n = 0; n < kMeterChannels; ++n) {
+        const float* in = inputs[n] + offset;
+        float* out = outputs[n] + offset;
+        float peak = kMeterFloorMagnitude;
+        for (int i = 0; i < frames; ++i) {
+            const float magnitude = std::fabs(in[i]);
+            out[i] = 0.0f;
+            const float bounded =
+                magnitude > kMeterFloorMagnitude ? magnitude : kMeterFloorMagnitude; // NaN too
+            const float capped = bounded < kMeterCapMagnitude ? bounded : kMeterCapMagnitude;
+            const float product = capped * gains[i];
+            peak = product > peak ? product : peak;
+        }
+        const float level = 20.0f * std::log10(peak); // exactly -70 at the floor
+        levelsDb[n] = peak >= kMeterCapMagnitude ? kMeterCapDb : (level < kMeterCapDb ? level : kMeterCapDb);
+    }
+}

@@ -1,0 +1,107 @@
+// The meter's slice kernel written once over a SIMD register type; each instruction-set source file
+// instantiates it with its own operations type.
+#pragma once
+
+#include "processing/MeterKernels.h"
+
+// Everything here is a template over the operations type V, which each kernel source file defines
+// in an unnamed namespace. The instantiations are then local to that file, so code built for AVX2
+// can never be merged by the linker into a caller built for the baseline. For the same reason these
+// templates call no library function.
+namespace meter_simd {
+
+// One channel's slice: zeroes the outputs and returns the partial maxima of capped |x_i| * gains[i].
+// A NaN sample stays NaN through the cap and the product, and the max then keeps the accumulator:
+// NaN drops out, which is the same as counting it at the floor since the caller floors the result.
+template <class V>
+typename V::F channelPeak(const float* in, float* out, const float* gains, int frames) {
+    using F = typename V::F;
+    constexpr int W = V::kWidth;
+    const F cap = V::set(kMeterCapMagnitude);
+    const auto fold = [cap](F acc, F x, F gain) { return V::max(V::mul(V::min(cap, V::abs(x)), gain), acc); };
+    // Four accumulators hide the latency of the max.
+    F acc0 = V::zero(), acc1 = V::zero(), acc2 = V::zero(), acc3 = V::zero();
+    int i = 0;
+    for (; i + 4 * W <= frames; i += 4 * W) {
+        // Every load precedes the stores: in place, out is in.
+        const F x0 = V::load(in + i), x1 = V::load(in + i + W);
+        const F x2 = V::load(in + i + 2 * W), x3 = V::load(in + i + 3 * W);
+        V::store(out + i, V::zero());
+        V::store(out + i + W, V::zero());
+        V::store(out + i + 2 * W, V::zero());
+        V::store(out + i + 3 * W, V::zero());
+        acc0 = fold(acc0, x0, V::load(gains + i));
+        acc1 = fold(acc1, x1, V::load(gains + i + W));
+        acc2 = fold(acc2, x2, V::load(gains + i + 2 * W));
+        acc3 = fold(acc3, x3, V::load(gains + i + 3 * W));
+    }
+    for (; i + W <= frames; i += W) {
+        const F x = V::load(in + i);
+        V::store(out + i, V::zero());
+        acc0 = fold(acc0, x, V::load(gains + i));
+    }
+    float tail = 0.0f;
+    for (; i < frames; ++i) {
+        const float a = __builtin_fabsf(in[i]);
+        out[i] = 0.0f;
+        const float product = (kMeterCapMagnitude < a ? kMeterCapMagnitude : a) * gains[i];
+        tail = product > tail ? product : tail;
+    }
+    return V::max(V::max(V::max(acc0, acc1), V::max(acc2, acc3)), V::set(tail));
+}
+
+// 20*log10(m) for normal positive m, within about two float roundings: m = 2^e * x with x in
+// [sqrt(1/2), sqrt(2)), ln(x) by a minimax polynomial in f = x - 1 (exact 0 at m = 1), and e*ln 2 in
+// two parts so that it adds without rounding.
+template <class V>
+typename V::F levelDb(typename V::F m) {
+    using F = typename V::F;
+    const auto bits = V::asInt(m);
+    const auto exponent = V::subInt(V::shiftRight23(bits), V::setInt(127));
+    F x = V::asFloat(V::orInt(V::andInt(bits, V::setInt(0x007fffff)), V::setInt(0x3f800000)));
+    const F high = V::greater(x, V::set(1.41421356f));
+    x = V::select(high, V::mul(x, V::set(0.5f)), x);
+    const F e = V::add(V::toFloat(exponent), V::andMask(high, V::set(1.0f)));
+    const F f = V::sub(x, V::set(1.0f));
+    const F f2 = V::mul(f, f);
+    F p = V::set(7.0376836292e-2f);
+    p = V::madd(p, f, V::set(-1.1514610310e-1f));
+    p = V::madd(p, f, V::set(1.1676998740e-1f));
+    p = V::madd(p, f, V::set(-1.2420140846e-1f));
+    p = V::madd(p, f, V::set(1.4249322787e-1f));
+    p = V::madd(p, f, V::set(-1.6668057665e-1f));
+    p = V::madd(p, f, V::set(2.0000714765e-1f));
+    p = V::madd(p, f, V::set(-2.4999993993e-1f));
+    p = V::madd(p, f, V::set(3.3333331174e-1f));
+    F ln = V::mul(V::mul(p, f), f2);
+    ln = V::madd(e, V::set(-2.12194440e-4f), ln);
+    ln = V::madd(f2, V::set(-0.5f), ln);
+    ln = V::add(f, ln);
+    ln = V::madd(e, V::set(0.693359375f), ln);
+    return V::mul(ln, V::set(8.68588963806503655f)); // 20 / ln 10
+}
+
+template <class V>
+void sliceLevels(float* const* inputs, float* const* outputs, int offset, int frames, const float* gains,
+                 float* levelsDb) {
+    using F = typename V::F;
+    constexpr int W = V::kWidth;
+    static_assert(kMeterChannels % W == 0);
+    const F floor = V::set(kMeterFloorMagnitude);
+    const F cap = V::set(kMeterCapMagnitude);
+    for (int group = 0; group < kMeterChannels; group += W) {
+        F peaks[W];
+        for (int c = 0; c < W; ++c) {
+            peaks[c] = channelPeak<V>(inputs[group + c] + offset, outputs[group + c] + offset, gains, frames);
+        }
+        // The last frame's own term is at least the floor, so flooring the maximum is exact.
+        const F m = V::max(V::transposeMax(peaks), floor);
+        F db = V::min(V::max(levelDb<V>(m), V::set(kMeterFloorDb)), V::set(kMeterCapDb));
+        // The floor and the cap read exactly, whatever the last bit of the logarithm.
+        db = V::select(V::greaterEq(m, cap), V::set(kMeterCapDb), db);
+        db = V::select(V::lessEq(m, floor), V::set(kMeterFloorDb), db);
+        V::store(levelsDb + group, db);
+    }
+}
+
+} // namespace meter_simd
