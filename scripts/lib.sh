@@ -23,16 +23,23 @@ dg_install() {
         "${missing[@]}" </dev/null
 }
 
-# dg_build DIR [cmake options...]
+# dg_build DIR [cmake options...]; DG_TARGETS (space-separated) limits what is built.
 dg_build() {
     local dir="$1"
     shift
-    cmake -S "$DG_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" -j "$(nproc)"
+    cmake -S "$DG_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null || return 1
+    local targets=()
+    [ -n "${DG_TARGETS:-}" ] && read -r -a targets <<<"--target $DG_TARGETS"
+    cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
 }
 
+# dg_jack_answers [NAME]: a server of that name (else the default one) is reachable.
 dg_jack_answers() {
-    JACK_NO_START_SERVER=1 jack_lsp -s "$1" >/dev/null 2>&1
+    if [ -n "${1:-}" ]; then
+        JACK_NO_START_SERVER=1 jack_lsp -s "$1" >/dev/null 2>&1
+    else
+        JACK_NO_START_SERVER=1 jack_lsp >/dev/null 2>&1
+    fi
 }
 
 # dg_start_jack NAME LOG: a dummy-backend server without realtime under a private name.
