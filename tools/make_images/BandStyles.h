@@ -22,5 +22,3 @@ inline constexpr std::array<BandStyle, 7> kBandStyles = {{
     {"path4490.png", 45, rgb(246, 142, 48), 0.42f},
     {"path4485.png", 64, rgb(238, 64, 52), 0.44f},
 }};
-
-inline constexpr const char* kBackgroundFile = "volume.png";

@@ -12,12 +12,8 @@ BitmapFont::BitmapFont(int width, int height, std::span<const Glyph> glyphs)
     }
 }
 
-int BitmapFont::textWidth(std::string_view text, int scale) const {
-    if (text.empty()) {
-        return 0;
-    }
-    const int glyphs = static_cast<int>(text.size());
-    return (glyphs * (fWidth + 1) - 1) * scale;
+int BitmapFont::textWidth(std::string_view text) const {
+    return text.empty() ? 0 : static_cast<int>(text.size()) * (fWidth + 1) - 1;
 }
 
 const Glyph& BitmapFont::glyph(char character) const {
@@ -29,21 +25,16 @@ const Glyph& BitmapFont::glyph(char character) const {
     throw std::invalid_argument(std::string("no glyph for '") + character + "'");
 }
 
-void BitmapFont::draw(Canvas& canvas, int x, int y, std::string_view text, Colour c, int scale) const {
+void BitmapFont::draw(Canvas& canvas, int x, int y, std::string_view text, Colour c) const {
     for (char character : text) {
         const Glyph& g = glyph(character);
         for (int row = 0; row < fHeight; ++row) {
             for (int column = 0; column < fWidth; ++column) {
-                if (g.cells[static_cast<std::size_t>(row * fWidth + column)] != '#') {
-                    continue;
-                }
-                for (int sy = 0; sy < scale; ++sy) {
-                    for (int sx = 0; sx < scale; ++sx) {
-                        canvas.blend(x + column * scale + sx, y + row * scale + sy, c, 1.0f);
-                    }
+                if (g.cells[static_cast<std::size_t>(row * fWidth + column)] == '#') {
+                    canvas.blend(x + column, y + row, c, 1.0f);
                 }
             }
         }
-        x += (fWidth + 1) * scale;
+        x += fWidth + 1;
     }
 }

@@ -18,11 +18,11 @@ public:
     BitmapFont(int width, int height, std::span<const Glyph> glyphs);
 
     int height() const { return fHeight; }
-    // Width in pixels of `text` at `scale`, with one scaled pixel between glyphs.
-    int textWidth(std::string_view text, int scale) const;
+    // Width in pixels of `text`, with one pixel between glyphs.
+    int textWidth(std::string_view text) const;
     // Draws `text` with its top-left corner at (x, y); throws std::invalid_argument for a character
     // the font lacks, so a typo in a label cannot pass as a blank.
-    void draw(Canvas& canvas, int x, int y, std::string_view text, Colour c, int scale) const;
+    void draw(Canvas& canvas, int x, int y, std::string_view text, Colour c) const;
 
 private:
     const Glyph& glyph(char character) const;

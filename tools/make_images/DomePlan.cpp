@@ -75,12 +75,11 @@ void paintGeometry(Canvas& plan) {
 
 void paintSpeakers(Canvas& plan) {
     for (const MeterPosition& p : kMeterLayout) {
-        // Pixel centres sit at .5, so the marker is centred on the pixel the display centres marks on.
-        const float x = p.x;
-        const float y = p.y;
-        plan.fillDisc(x, y, kMarkerRadius + 1.5f, kMarkerShadow);
-        plan.strokeEllipse(x, y, kMarkerRadius, kMarkerRadius, 1.2f, kMarker);
-        plan.fillDisc(x, y, 1.1f, withAlpha(kMarker, 0.55f));
+        // Centred on the point itself, a pixel corner, which is where a 2d x 2d mark drawn at
+        // (x - d, y - d) has its centre.
+        plan.fillDisc(p.x, p.y, kMarkerRadius + 1.5f, kMarkerShadow);
+        plan.strokeEllipse(p.x, p.y, kMarkerRadius, kMarkerRadius, 1.2f, kMarker);
+        plan.fillDisc(p.x, p.y, 1.1f, withAlpha(kMarker, 0.55f));
     }
 }
 
@@ -95,13 +94,13 @@ void paintLabels(Canvas& plan, const Layout& layout) {
     std::vector<std::string> texts;
     for (std::size_t n = 0; n < kMeterLayout.size(); ++n) {
         texts.push_back(std::to_string(n));
-        requests.push_back({kMeterLayout[n], font.textWidth(texts.back(), 1), font.height()});
+        requests.push_back({kMeterLayout[n], font.textWidth(texts.back()), font.height()});
     }
     const LabelBox reserved[] = {layout.title, layout.legend};
     const std::vector<LabelBox> boxes =
-        placeLabels(requests, reserved, plan.width(), plan.height(), kMarkerRadius + 1.0f);
+        placeLabels(requests, reserved, plan.width(), plan.height(), kMarkerRadius + 2.0f);
     for (std::size_t n = 0; n < boxes.size(); ++n) {
-        font.draw(plan, boxes[n].left, boxes[n].top, texts[n], kLabel, 1);
+        font.draw(plan, boxes[n].left, boxes[n].top, texts[n], kLabel);
     }
 }
 
@@ -116,11 +115,11 @@ void paintTitle(Canvas& plan, const LabelBox& box) {
     static constexpr Colour kColours[] = {kTitleDim, kTitle, kTitleDim};
     const BitmapFont& font = titleFont();
     paintPlate(plan, box);
-    int x = box.left + (box.width - font.textWidth("domeGauge64", 1)) / 2;
+    int x = box.left + (box.width - font.textWidth("domeGauge64")) / 2;
     const int y = box.top + (box.height - font.height()) / 2 + 1;
     for (std::size_t i = 0; i < std::size(kParts); ++i) {
-        font.draw(plan, x, y, kParts[i], kColours[i], 1);
-        x += font.textWidth(kParts[i], 1) + 1;
+        font.draw(plan, x, y, kParts[i], kColours[i]);
+        x += font.textWidth(kParts[i]) + 1;
     }
 }
 
@@ -129,8 +128,7 @@ void paintLegend(Canvas& plan, const LabelBox& box) {
     static constexpr const char* kLimits[] = {"-10", "-20", "-25", "-35", "-40", "-50"};
     paintPlate(plan, box);
     const BitmapFont& heading = titleFont();
-    heading.draw(plan, box.left + (box.width - heading.textWidth("dB", 1)) / 2, box.top + 5, "dB", kTitleDim,
-                 1);
+    heading.draw(plan, box.left + (box.width - heading.textWidth("dB")) / 2, box.top + 5, "dB", kTitleDim);
     const float lampX = static_cast<float>(box.left) + 9.0f;
     const int firstRow = box.top + 22;
     constexpr int kRowPitch = 12;
@@ -144,7 +142,7 @@ void paintLegend(Canvas& plan, const LabelBox& box) {
     const BitmapFont& font = tinyFont();
     for (std::size_t i = 0; i < std::size(kLimits); ++i) {
         const int y = firstRow + static_cast<int>(i) * kRowPitch + kRowPitch / 2 - font.height() / 2;
-        font.draw(plan, box.left + 19, y, kLimits[i], kLabel, 1);
+        font.draw(plan, box.left + 19, y, kLimits[i], kLabel);
     }
 }
 

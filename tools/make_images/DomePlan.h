@@ -3,4 +3,6 @@
 
 #include "tools/make_images/Canvas.h"
 
+inline constexpr const char* kBackgroundFile = "volume.png";
+
 Canvas makeDomePlan();

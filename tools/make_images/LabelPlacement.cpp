@@ -29,10 +29,10 @@ int overlap(const LabelBox& box, MeterPosition p, float radius) {
 } // namespace
 
 std::vector<LabelBox> placeLabels(std::span<const LabelRequest> requests, std::span<const LabelBox> reserved,
-                                  int boundsWidth, int boundsHeight, float markerRadius) {
+                                  int boundsWidth, int boundsHeight, float clearance) {
     std::vector<LabelBox> placed;
     placed.reserve(requests.size());
-    const int gap = static_cast<int>(std::ceil(markerRadius)) + 1;
+    const int gap = static_cast<int>(std::ceil(clearance));
     for (const LabelRequest& r : requests) {
         const int x = static_cast<int>(std::lround(r.at.x));
         const int y = static_cast<int>(std::lround(r.at.y));
@@ -54,7 +54,7 @@ std::vector<LabelBox> placeLabels(std::span<const LabelRequest> requests, std::s
             }
             int cost = 0;
             for (const LabelRequest& other : requests) {
-                cost += overlap(c, other.at, markerRadius + 1.0f);
+                cost += overlap(c, other.at, clearance);
             }
             for (const LabelBox& other : reserved) {
                 cost += overlap(c, other);

@@ -20,7 +20,7 @@ struct LabelRequest {
 };
 
 // Tries the places around each speaker in a fixed order of preference and takes the first that stays
-// inside the bounds and clear of every speaker marker (radius `markerRadius`), every `reserved` box
+// inside the bounds and clear of every speaker (within `clearance` of its point), every `reserved` box
 // and every label placed before it; when none is clear, the least crowded one.
 std::vector<LabelBox> placeLabels(std::span<const LabelRequest> requests, std::span<const LabelBox> reserved,
-                                  int boundsWidth, int boundsHeight, float markerRadius);
+                                  int boundsWidth, int boundsHeight, float clearance);
