@@ -1,4 +1,4 @@
-#include "InspectedAPIUI.h"
+#include "tests/controls/ExposedAPIUI.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +17,13 @@ struct Sensor {
     const char* message;
     void (APIUI::*propagate)(int, double);
     void (APIUI::*setConverter)(int, int, int, double, double, double);
-    std::size_t (InspectedAPIUI::*controlCount)(int) const;
+    std::size_t (ExposedAPIUI::*controlCount)(int) const;
 };
 
 const Sensor kAcc{"acc", "incorrect acc metadata : ", &APIUI::propagateAcc, &APIUI::setAccConverter,
-                  &InspectedAPIUI::accControlCount};
+                  &ExposedAPIUI::accControlCount};
 const Sensor kGyr{"gyr", "incorrect gyr metadata : ", &APIUI::propagateGyr, &APIUI::setGyrConverter,
-                  &InspectedAPIUI::gyrControlCount};
+                  &ExposedAPIUI::gyrControlCount};
 
 void PrintTo(const Sensor& s, std::ostream* os) {
     *os << s.key;
@@ -49,7 +49,7 @@ public:
     }
     std::size_t controls(int axis) const { return (fTable.*fSensor.controlCount)(axis); }
 
-    InspectedAPIUI fTable;
+    ExposedAPIUI fTable;
 
 private:
     const Sensor& fSensor;
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Sensors, APIUISensor, testing::Values(kAcc, kGyr));
 
 TEST(APIUISensors, AccAndGyrOnOneParameterWarnAndBindBoth) {
     float zone = 0;
-    InspectedAPIUI table;
+    ExposedAPIUI table;
     table.declare(&zone, "acc", "0 0 -10 0 10");
     table.declare(&zone, "gyr", "1 1 -10 0 10");
     testing::internal::CaptureStderr();

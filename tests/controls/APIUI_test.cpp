@@ -1,4 +1,4 @@
-#include "InspectedAPIUI.h"
+#include "tests/controls/ExposedAPIUI.h"
 
 #include "processing/MeterTokens.h"
 #include "processing/mydsp.h"
@@ -51,7 +51,7 @@ protected:
     void SetUp() override { panel.describe(table); }
 
     Panel panel;
-    InspectedAPIUI table;
+    ExposedAPIUI table;
 };
 
 struct RecordedParam {
@@ -154,7 +154,7 @@ class APIUIScale : public testing::TestWithParam<ScaleCase> {};
 
 TEST_P(APIUIScale, ChoosesTheConverterOfOneParameter) {
     float scaled = 0, plain = 0;
-    InspectedAPIUI table;
+    ExposedAPIUI table;
     table.declare(&scaled, "scale", GetParam().value);
     table.addHorizontalSlider("scaled", &scaled, 1, 1, 100, 1);
     table.addHorizontalSlider("plain", &plain, 1, 1, 100, 1);
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Indexes, APIUIBadIndex, testing::Values(-1, 10, 11, INT
 
 TEST(APIUIMeter, TheLevelMeterGivesSixtyFourDecibelBargraphs) {
     mydsp meter;
-    InspectedAPIUI table;
+    ExposedAPIUI table;
     meter.buildUserInterface(&table);
     ASSERT_EQ(table.getParamsCount(), mydsp::kChannels);
 

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-class InspectedAPIUI : public APIUI {
+class ExposedAPIUI : public APIUI {
 public:
     using APIUI::fConverters;
     using APIUI::fLabels;
