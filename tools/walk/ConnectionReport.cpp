@@ -1,0 +1,42 @@
+#include "tools/walk/ConnectionReport.h"
+
+#include <vector>
+
+namespace {
+
+// The runs of consecutive indices whose bit is `value`, as "prefixA..prefixB" or "prefixA".
+std::string runs(const std::bitset<64>& bits, bool value, const std::string& prefix) {
+    std::vector<std::string> parts;
+    for (std::size_t i = 0; i < bits.size();) {
+        if (bits[i] != value) {
+            ++i;
+            continue;
+        }
+        std::size_t last = i;
+        while (last + 1 < bits.size() && bits[last + 1] == value) {
+            ++last;
+        }
+        parts.push_back(prefix + std::to_string(i) + (last > i ? ".." + prefix + std::to_string(last) : ""));
+        i = last + 1;
+    }
+    std::string text;
+    for (const std::string& part : parts) {
+        text += (text.empty() ? "" : ", ") + part;
+    }
+    return text;
+}
+
+} // namespace
+
+std::string connectionReport(const std::string& client, const std::string& target,
+                             const std::bitset<64>& connected) {
+    if (connected.none()) {
+        return "not connected: no " + target + ":in_N port took a connection";
+    }
+    std::string line = "connected " + client + ":" + runs(connected, true, "out_") + " to " + target + ":" +
+                       runs(connected, true, "in_");
+    if (!connected.all()) {
+        line += " (" + runs(connected, false, "out_") + " not connected)";
+    }
+    return line;
+}

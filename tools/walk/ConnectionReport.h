@@ -1,0 +1,10 @@
+// The one line that says which of the walk's outputs were connected to which inputs.
+#pragma once
+
+#include <bitset>
+#include <string>
+
+// E.g. "connected domewalk:out_0..out_63 to peakwatch:in_0..in_63", or for some outputs
+// "connected domewalk:out_0..out_7 to meter:in_0..in_7 (out_8..out_63 not connected)".
+std::string connectionReport(const std::string& client, const std::string& target,
+                             const std::bitset<64>& connected);

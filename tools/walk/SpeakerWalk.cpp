@@ -1,0 +1,139 @@
+#include "tools/walk/SpeakerWalk.h"
+
+#include "tools/walk/PinkNoise.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+SpeakerWalk::~SpeakerWalk() {
+    close();
+}
+
+bool SpeakerWalk::open(const std::string& name) {
+    jack_status_t status;
+    fClient = jack_client_open(name.c_str(),
+                               static_cast<jack_options_t>(JackNoStartServer | JackUseExactName), &status);
+    if (!fClient) {
+        return false;
+    }
+    for (int i = 0; i < kOutputs; ++i) {
+        const std::string port = "out_" + std::to_string(i);
+        fPorts[i] = jack_port_register(fClient, port.c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+        if (!fPorts[i]) {
+            close();
+            return false;
+        }
+    }
+    jack_set_process_callback(fClient, processCallback, this);
+    jack_set_sample_rate_callback(fClient, sampleRateCallback, this);
+    jack_on_shutdown(fClient, shutdownCallback, this);
+    return true;
+}
+
+void SpeakerWalk::setWalk(const std::vector<int>& channels, float peak, double burstSeconds) {
+    fSequenceLength = 0;
+    for (int channel : channels) {
+        if (fSequenceLength < kOutputs && channel >= 0 && channel < kOutputs) {
+            fSequence[fSequenceLength++] = channel;
+        }
+    }
+    fPeak = peak;
+    fBurstSeconds = burstSeconds;
+    fillBurst(jack_get_sample_rate(fClient));
+}
+
+void SpeakerWalk::fillBurst(jack_nframes_t rate) {
+    // Never shorter than one frame, so that every step of the walk plays something.
+    const auto frames = std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(fBurstSeconds * rate)));
+    fBursts.spare() = pinkNoiseBurst(frames, fPeak);
+    fBursts.publish();
+    fBurstRate = rate;
+}
+
+bool SpeakerWalk::activate() {
+    return fClient && jack_activate(fClient) == 0;
+}
+
+void SpeakerWalk::refreshBurst() {
+    if (!fClient || shutDown() || !fRateChanged.load(std::memory_order_relaxed) || !fBursts.canWrite()) {
+        return;
+    }
+    fRateChanged.store(false, std::memory_order_relaxed);
+    const jack_nframes_t rate = jack_get_sample_rate(fClient);
+    if (rate != fBurstRate) {
+        fillBurst(rate);
+    }
+}
+
+bool SpeakerWalk::tryConnect(const std::string& target, std::bitset<kOutputs>& connected) {
+    bool refused = false; // a port is there but would not connect yet
+    for (int i = 0; i < kOutputs; ++i) {
+        const std::string destination = target + ":in_" + std::to_string(i);
+        if (connected[i] || !jack_port_by_name(fClient, destination.c_str())) {
+            continue;
+        }
+        // A port that is there may belong to a client still activating: then this fails for now.
+        const int result = jack_connect(fClient, jack_port_name(fPorts[i]), destination.c_str());
+        if (result == 0 || result == EEXIST) {
+            connected.set(i);
+        } else {
+            refused = true;
+        }
+    }
+    return connected.all() || (connected.any() && !refused);
+}
+
+std::string SpeakerWalk::name() const {
+    return fClient ? jack_get_client_name(fClient) : "";
+}
+
+void SpeakerWalk::close() {
+    if (fClient) {
+        // After a shutdown the server is gone, but the handle is still the client's to release.
+        if (!shutDown()) {
+            jack_deactivate(fClient);
+        }
+        jack_client_close(fClient);
+        fClient = nullptr;
+    }
+}
+
+int SpeakerWalk::processCallback(jack_nframes_t nframes, void* arg) {
+    return static_cast<SpeakerWalk*>(arg)->process(nframes);
+}
+
+int SpeakerWalk::sampleRateCallback(jack_nframes_t, void* arg) {
+    static_cast<SpeakerWalk*>(arg)->fRateChanged.store(true, std::memory_order_relaxed);
+    return 0;
+}
+
+void SpeakerWalk::shutdownCallback(void* arg) {
+    static_cast<SpeakerWalk*>(arg)->fShutDown.store(true, std::memory_order_relaxed);
+}
+
+int SpeakerWalk::process(jack_nframes_t nframes) {
+    // Audio thread: allocates nothing, locks nothing, makes no system call.
+    std::array<float*, kOutputs> out;
+    for (int i = 0; i < kOutputs; ++i) {
+        out[i] = static_cast<float*>(jack_port_get_buffer(fPorts[i], nframes));
+        std::memset(out[i], 0, nframes * sizeof(float));
+    }
+    const std::vector<float>& burst = fBursts.current();
+    if (burst.empty() || fSequenceLength == 0) {
+        return 0;
+    }
+    // A burst may end inside the block: the next speaker then starts at that very frame.
+    for (std::size_t done = 0; done < nframes;) {
+        if (fFrame >= burst.size()) {
+            fFrame = 0;
+            fStep = (fStep + 1) % fSequenceLength;
+        }
+        const std::size_t n = std::min<std::size_t>(nframes - done, burst.size() - fFrame);
+        std::memcpy(out[fSequence[fStep]] + done, burst.data() + fFrame, n * sizeof(float));
+        done += n;
+        fFrame += n;
+    }
+    return 0;
+}

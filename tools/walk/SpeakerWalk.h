@@ -1,0 +1,69 @@
+// The walk's JACK client: one burst of noise on one of 64 outputs at a time, in a fixed order.
+#pragma once
+
+#include "tools/walk/BurstSlots.h"
+
+#include <jack/jack.h>
+
+#include <array>
+#include <atomic>
+#include <bitset>
+#include <string>
+#include <vector>
+
+// Threads: everything but the callbacks runs on the owner's thread. The process callback runs
+// on the JACK process thread; the sample-rate and shutdown callbacks on its notification thread,
+// which only raise flags that the owner acts on in refreshBurst() and shutDown().
+class SpeakerWalk {
+public:
+    static constexpr int kOutputs = 64;
+
+    SpeakerWalk() = default;
+    ~SpeakerWalk(); // closes the client
+    SpeakerWalk(const SpeakerWalk&) = delete;
+    SpeakerWalk& operator=(const SpeakerWalk&) = delete;
+
+    // Opens `name` exactly, on the default server without ever starting one, with out_0..out_63.
+    bool open(const std::string& name);
+    // What to play: the channels in turn (one channel: steadily), each for burstSeconds with peak
+    // `peak` (linear). Call once, before activate().
+    void setWalk(const std::vector<int>& channels, float peak, double burstSeconds);
+    bool activate();
+
+    // One attempt at joining out_N to target:in_N for every N not yet in `connected`. True when
+    // retrying cannot add more: all are joined, or some are and the target lacks the other ports.
+    bool tryConnect(const std::string& target, std::bitset<kOutputs>& connected);
+
+    // After a change of the server's sample rate, a burst of the same duration at the new rate
+    // takes over at the next block. Call now and then from the owner's thread.
+    void refreshBurst();
+
+    // True once the server has shut the client down.
+    bool shutDown() const { return fShutDown.load(std::memory_order_relaxed); }
+
+    std::string name() const;
+    void close();
+
+private:
+    static int processCallback(jack_nframes_t nframes, void* arg);
+    static int sampleRateCallback(jack_nframes_t rate, void* arg);
+    static void shutdownCallback(void* arg);
+    int process(jack_nframes_t nframes);
+    void fillBurst(jack_nframes_t rate);
+
+    jack_client_t* fClient = nullptr;
+    std::array<jack_port_t*, kOutputs> fPorts{};
+    // Set before activation, read-only afterwards.
+    std::array<int, kOutputs> fSequence{};
+    int fSequenceLength = 0;
+    float fPeak = 0.0f;
+    double fBurstSeconds = 0.0;
+    BurstSlots fBursts;
+    // Audio thread only: the step of the sequence and the frame within its burst.
+    int fStep = 0;
+    std::size_t fFrame = 0;
+    // Relaxed: each flag stands alone; the owner reads the rate again from the server.
+    std::atomic<bool> fRateChanged{false};
+    std::atomic<bool> fShutDown{false};
+    jack_nframes_t fBurstRate = 0; // owner's thread: the rate the published burst was made for
+};

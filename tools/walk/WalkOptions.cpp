@@ -1,0 +1,142 @@
+#include "tools/walk/WalkOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+WalkCommand failure(std::string message) {
+    WalkCommand command;
+    command.action = WalkCommand::Action::fail;
+    command.message = std::move(message);
+    return command;
+}
+
+// The whole text as a number, or nothing (no leading space or '+', no trailing characters).
+template <typename T>
+std::optional<T> number(std::string_view text) {
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+// Checks one option's value and stores it; the failure message when it is no good.
+std::optional<std::string> apply(std::string_view name, std::string_view value, WalkOptions& options) {
+    const std::string prefix = std::string(name) + ": ";
+    if (name == "--level") {
+        const auto db = number<float>(value);
+        if (!db || !std::isfinite(*db)) {
+            return prefix + quoted(value) + " is not a level in dB";
+        }
+        if (*db > 0.0f) {
+            return prefix + quoted(value) + " is above 0 dBFS";
+        }
+        options.levelDb = *db;
+    } else if (name == "--burst") {
+        const auto seconds = number<double>(value);
+        if (!seconds || !std::isfinite(*seconds)) {
+            return prefix + quoted(value) + " is not a number of seconds";
+        }
+        if (*seconds <= 0.0) {
+            return prefix + quoted(value) + " is not longer than 0 seconds";
+        }
+        if (*seconds > kLongestBurstSeconds) {
+            return prefix + quoted(value) + " is longer than 60 seconds";
+        }
+        options.burstSeconds = *seconds;
+    } else if (name == "--channel") {
+        const auto channel = number<int>(value);
+        if (!channel || *channel < 0 || *channel > 63) {
+            return prefix + quoted(value) + " is not a channel 0..63";
+        }
+        options.channel = *channel;
+    } else if (name == "--order") {
+        if (value == "channel") {
+            options.order = WalkOrder::channel;
+        } else if (value == "ring") {
+            options.order = WalkOrder::ring;
+        } else {
+            return prefix + quoted(value) + " is neither channel nor ring";
+        }
+    } else if (name == "--target") {
+        if (value.empty()) {
+            return prefix + "the client name is empty";
+        }
+        options.target = value;
+    }
+    return std::nullopt;
+}
+
+bool takesValue(std::string_view name) {
+    return name == "--level" || name == "--burst" || name == "--channel" || name == "--order" ||
+           name == "--target";
+}
+
+} // namespace
+
+WalkCommand parseWalkOptions(const std::vector<std::string>& arguments) {
+    WalkCommand command;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        const std::size_t equals = argument.find('=');
+        const bool joined = argument.rfind("--", 0) == 0 && equals != std::string_view::npos;
+        const std::string_view name = joined ? argument.substr(0, equals) : argument;
+        if (name == "--help" || name == "-h" || name == "--no-connect") {
+            if (joined) {
+                return failure(std::string(name) + ": takes no value");
+            }
+            if (name == "--no-connect") {
+                command.options.connect = false;
+                continue;
+            }
+            command.action = WalkCommand::Action::help;
+            return command;
+        }
+        if (!takesValue(name)) {
+            return failure(name.rfind("-", 0) == 0 ? "unknown option " + quoted(name)
+                                                   : "unexpected argument " + quoted(name));
+        }
+        std::string_view value;
+        if (joined) {
+            value = argument.substr(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            return failure(std::string(name) + ": needs a value");
+        }
+        if (auto message = apply(name, value, command.options)) {
+            return failure(std::move(*message));
+        }
+    }
+    return command;
+}
+
+const char* walkUsage() {
+    return R"(Usage: domeGauge64-walk [OPTION]...
+Plays pink noise bursts into one output at a time, out_0..out_63 of the JACK client "domewalk",
+looping, so that a meter shows one speaker after another. Ctrl-C ends it.
+
+  --level DB        peak level of the noise in dBFS, at most 0 (default -12: the meter's
+                    -20..-10 dB band)
+  --burst SECONDS   how long each speaker plays, above 0 and at most 60 (default 0.5)
+  --channel N       play speaker N (0..63) only, steadily, instead of walking
+  --order ORDER     channel: 0, 1, ..., 63 (the default)
+                    ring: the dome's rings from the top down. The display's plan is the dome
+                    seen from above, its top at the plan's centre: first the speaker there (2),
+                    then each ring drawn on the plan, from the innermost outwards, every
+                    ring clockwise on the plan from its 12 o'clock point
+  --target CLIENT   connect out_N to CLIENT:in_N (default peakwatch, the meter); the
+                    connections are retried for 5 s while CLIENT starts
+  --no-connect      make no connections
+  --help            show this text
+Exit status: 0 after Ctrl-C or SIGTERM, 1 when JACK fails, 2 for a bad option.
+)";
+}
