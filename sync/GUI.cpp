@@ -3,8 +3,6 @@
 #include "controls/ZoneAccess.h"
 #include "sync/uiItemBase.h"
 
-#include <algorithm>
-
 std::list<GUI*> GUI::fGuiList;
 std::map<float*, ringbuffer_t*> GUI::gTimedZoneMap;
 

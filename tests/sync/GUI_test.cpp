@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <list>
 #include <memory>
 #include <optional>
 #include <ostream>
