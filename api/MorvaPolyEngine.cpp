@@ -36,6 +36,9 @@ MorvaPolyEngine::MorvaPolyEngine(dsp* processor, audio* driver) {
 }
 
 MorvaPolyEngine::~MorvaPolyEngine() {
+    // Stopped while the driver is still whole: a derived driver's destructor must not run while
+    // the audio thread still calls its virtual operations.
+    stop();
     // The driver goes first: once its client is closed no block is computed on the processor.
     fAudioDriver.reset();
     fFinalProcessor.reset();

@@ -4,6 +4,11 @@ set(DOMEGAUGE_SANITIZE "" CACHE STRING "Sanitizers to build with (address,undefi
 if(DOMEGAUGE_SANITIZE)
   add_compile_options(-fsanitize=${DOMEGAUGE_SANITIZE} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${DOMEGAUGE_SANITIZE})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC's flow analysis sees through the sanitizer's instrumentation poorly and reports
+    # "maybe uninitialized" inside the standard library (std::function, std::regex).
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
   if(DOMEGAUGE_SANITIZE MATCHES "undefined")
     # A UB report must fail the test that provoked it, not just print.
     add_compile_options(-fno-sanitize-recover=undefined)
