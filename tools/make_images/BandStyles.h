@@ -1,9 +1,11 @@
 // The seven level-band marks: file name, half size (the offset the display draws them at) and look.
 #pragma once
 
+#include "app/LevelBands.h"
 #include "tools/make_images/Colour.h"
 
 #include <array>
+#include <cstddef>
 
 struct BandStyle {
     const char* file;
@@ -12,13 +14,24 @@ struct BandStyle {
     float coreFraction; // radius of the solid core as a share of the offset; the rest is glow
 };
 
+// The display's picture table names the files and their offsets; only the looks are chosen here.
+constexpr BandStyle bandStyle(std::size_t band, Colour colour, float coreFraction) {
+    const char* file = kBandPictures[band].file;
+    for (const char* c = file; *c; ++c) {
+        if (*c == '/') {
+            file = c + 1;
+        }
+    }
+    return {file, kBandPictures[band].offset, colour, coreFraction};
+}
+
 // Band 1 (quietest) first.
 inline constexpr std::array<BandStyle, 7> kBandStyles = {{
-    {"g4971.png", 2, rgb(100, 150, 255), 0.80f},
-    {"path4488.png", 15, rgb(52, 178, 222), 0.34f},
-    {"path4487.png", 20, rgb(58, 206, 160), 0.36f},
-    {"path4486.png", 25, rgb(150, 214, 76), 0.38f},
-    {"path4489.png", 35, rgb(240, 208, 64), 0.40f},
-    {"path4490.png", 45, rgb(246, 142, 48), 0.42f},
-    {"path4485.png", 64, rgb(238, 64, 52), 0.44f},
+    bandStyle(0, rgb(100, 150, 255), 0.80f),
+    bandStyle(1, rgb(52, 178, 222), 0.34f),
+    bandStyle(2, rgb(58, 206, 160), 0.36f),
+    bandStyle(3, rgb(150, 214, 76), 0.38f),
+    bandStyle(4, rgb(240, 208, 64), 0.40f),
+    bandStyle(5, rgb(246, 142, 48), 0.42f),
+    bandStyle(6, rgb(238, 64, 52), 0.44f),
 }};
