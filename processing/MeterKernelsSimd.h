@@ -10,15 +10,66 @@
 // templates call no library function.
 namespace meter_simd {
 
-// One channel's slice: zeroes the outputs and returns the partial maxima of capped |x_i| * gains[i].
-// A NaN sample stays NaN through the cap and the product, and the max then keeps the accumulator:
-// NaN drops out, which is the same as counting it at the floor since the caller floors the result.
+// acc = max(capped |x| * gain, acc). A NaN sample stays NaN through the cap and the product, and
+// the max then keeps the accumulator: NaN drops out, which is the same as counting it at the floor
+// since the caller floors the result.
+template <class V>
+typename V::F peakStep(typename V::F cap, typename V::F acc, typename V::F x, typename V::F gain) {
+    return V::max(V::mul(V::min(cap, V::abs(x)), gain), acc);
+}
+
+// Four channels' slices side by side, one register of frames from each in turn, for short slices
+// where a channel alone is too little work to hide the latencies. Zeroes the outputs and leaves in
+// acc[c] the partial maxima of capped |x_i| * gains[i] of channel c. Frame by frame, channel c's input is
+// read before its output is written and before channel c+1's input is read, as in the per-frame loop, so an
+// output may be another channel's input, or in place.
+template <class V>
+void fourChannelPeaks(float* const* inputs, float* const* outputs, int offset, int frames, const float* gains,
+                      typename V::F* acc) {
+    using F = typename V::F;
+    constexpr int W = V::kWidth;
+    constexpr int C = 4;
+    const F cap = V::set(kMeterCapMagnitude);
+    const float* in[C];
+    float* out[C];
+    for (int c = 0; c < C; ++c) {
+        in[c] = inputs[c] + offset;
+        out[c] = outputs[c] + offset;
+        acc[c] = V::zero();
+    }
+    int i = 0;
+    for (; i + W <= frames; i += W) {
+        const F gain = V::load(gains + i);
+#pragma GCC unroll 4
+        for (int c = 0; c < C; ++c) {
+            const F x = V::load(in[c] + i);
+            V::store(out[c] + i, V::zero());
+            acc[c] = peakStep<V>(cap, acc[c], x, gain);
+        }
+    }
+    if (i < frames) {
+        float tail[C] = {};
+        for (; i < frames; ++i) {
+            for (int c = 0; c < C; ++c) {
+                const float a = __builtin_fabsf(in[c][i]);
+                out[c][i] = 0.0f;
+                const float product = (kMeterCapMagnitude < a ? kMeterCapMagnitude : a) * gains[i];
+                tail[c] = product > tail[c] ? product : tail[c];
+            }
+        }
+        for (int c = 0; c < C; ++c) {
+            acc[c] = V::max(acc[c], V::set(tail[c]));
+        }
+    }
+}
+
+// One channel's slice on its own, for long slices: zeroes the outputs and returns the partial maxima
+// of capped |x_i| * gains[i], NaN dropping out as in fourChannelPeaks.
 template <class V>
 typename V::F channelPeak(const float* in, float* out, const float* gains, int frames) {
     using F = typename V::F;
     constexpr int W = V::kWidth;
     const F cap = V::set(kMeterCapMagnitude);
-    const auto fold = [cap](F acc, F x, F gain) { return V::max(V::mul(V::min(cap, V::abs(x)), gain), acc); };
     // Four accumulators hide the latency of the max.
     F acc0 = V::zero(), acc1 = V::zero(), acc2 = V::zero(), acc3 = V::zero();
     int i = 0;
@@ -30,15 +81,15 @@ typename V::F channelPeak(const float* in, float* out, const float* gains, int f
         V::store(out + i + W, V::zero());
         V::store(out + i + 2 * W, V::zero());
         V::store(out + i + 3 * W, V::zero());
-        acc0 = fold(acc0, x0, V::load(gains + i));
-        acc1 = fold(acc1, x1, V::load(gains + i + W));
-        acc2 = fold(acc2, x2, V::load(gains + i + 2 * W));
-        acc3 = fold(acc3, x3, V::load(gains + i + 3 * W));
+        acc0 = peakStep<V>(cap, acc0, x0, V::load(gains + i));
+        acc1 = peakStep<V>(cap, acc1, x1, V::load(gains + i + W));
+        acc2 = peakStep<V>(cap, acc2, x2, V::load(gains + i + 2 * W));
+        acc3 = peakStep<V>(cap, acc3, x3, V::load(gains + i + 3 * W));
     }
     for (; i + W <= frames; i += W) {
         const F x = V::load(in + i);
         V::store(out + i, V::zero());
-        acc0 = fold(acc0, x, V::load(gains + i));
+        acc0 = peakStep<V>(cap, acc0, x, V::load(gains + i));
     }
     float tail = 0.0f;
     for (; i < frames; ++i) {
@@ -86,13 +137,23 @@ void sliceLevels(float* const* inputs, float* const* outputs, int offset, int fr
                  float* levelsDb) {
     using F = typename V::F;
     constexpr int W = V::kWidth;
-    static_assert(kMeterChannels % W == 0);
+    static_assert(kMeterChannels % W == 0 && W % 4 == 0);
+    // Measured: four channels side by side win below this length, one channel at a time above it.
+    constexpr int kInterleavedBelow = 256;
     const F floor = V::set(kMeterFloorMagnitude);
     const F cap = V::set(kMeterCapMagnitude);
     for (int group = 0; group < kMeterChannels; group += W) {
         F peaks[W];
-        for (int c = 0; c < W; ++c) {
-            peaks[c] = channelPeak<V>(inputs[group + c] + offset, outputs[group + c] + offset, gains, frames);
+        if (frames < kInterleavedBelow) {
+            for (int c = 0; c < W; c += 4) {
+                fourChannelPeaks<V>(inputs + group + c, outputs + group + c, offset, frames, gains,
+                                    peaks + c);
+            }
+        } else {
+            for (int c = 0; c < W; ++c) {
+                peaks[c] =
+                    channelPeak<V>(inputs[group + c] + offset, outputs[group + c] + offset, gains, frames);
+            }
         }
         // The last frame's own term is at least the floor, so flooring the maximum is exact.
         const F m = V::max(V::transposeMax(peaks), floor);

@@ -141,20 +141,25 @@ void mydsp::computeFast(int count, float** inputs, float** outputs, MeterPath pa
         const int frames = std::min(kMeterSliceFrames, count - offset);
         slice(inputs, outputs, offset, frames, fFallGains.data() + kMeterSliceFrames - frames, sliceLevels);
         const double fall = frames * fallStep;
+        float shown[kChannels];
         for (int n = 0; n < kChannels; ++n) {
-            float* peak = peakState(n);
-            double level = fPreciseLevel[n];
-            if (static_cast<float>(level) != peak[1]) {
-                level = peak[1]; // changed by instanceClear or the reference loop
-            }
-            level = std::max(level - fall, static_cast<double>(sliceLevels[n]));
+            const double level = std::max(fPreciseLevel[n] - fall, static_cast<double>(sliceLevels[n]));
             fPreciseLevel[n] = level;
-            const float shown = static_cast<float>(level);
-            peak[0] = shown;
-            peak[1] = shown;
-            storeZone(meterZone(n), shown);
+            shown[n] = static_cast<float>(level);
         }
+        publishLevels(shown);
     }
+}
+
+void mydsp::publishLevels(const float* levels) {
+    // Audio thread: no allocation, no lock, no system call.
+    // Named one by one, so that each member is stored at a fixed offset.
+#define MYDSP_PUBLISH_LEVEL(N)                                                                               \
+    fPeak##N[0] = levels[N];                                                                                 \
+    fPeak##N[1] = levels[N];                                                                                 \
+    storeZone(&fMeter##N, levels[N]);
+    MYDSP_FOR_EACH_CHANNEL(MYDSP_PUBLISH_LEVEL)
+#undef MYDSP_PUBLISH_LEVEL
 }
 
 void mydsp::computeReference(int count, float** inputs, float** outputs) {
@@ -178,5 +183,9 @@ void mydsp::computeReference(int count, float** inputs, float** outputs) {
             float* peak = peakState(n);
             peak[1] = peak[0];
         }
+    }
+    // The fast path goes on from the levels this loop left.
+    for (int n = 0; n < kChannels; ++n) {
+        fPreciseLevel[n] = peakState(n)[1];
     }
 }

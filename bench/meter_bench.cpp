@@ -1,0 +1,169 @@
+// Cost of the level meter against its straightforward reference loop and against the floor (read
+// every input, zero every output), for 64 channels at the usual block lengths.
+#include "FloorLoop.h"
+#include "JackLikeBuffers.h"
+
+#include "processing/MeterKernels.h"
+#include "processing/mydsp.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kChannels = JackLikeBuffers::kChannels;
+constexpr std::array<int, 3> kBlockLengths = {64, 256, 1024};
+
+enum class Loop { Reference, Fast, Floor };
+
+// A meter initialised as the driver does, its buffers and one of the three loops over them.
+class MeterRun {
+public:
+    explicit MeterRun(int frames) : fBuffers(frames) { fMeter.init(48000); }
+
+    void run(Loop loop, MeterPath path = bestMeterPath()) {
+        switch (loop) {
+        case Loop::Reference:
+            fMeter.computeReference(fBuffers.frames(), fBuffers.inputs(), fBuffers.outputs());
+            break;
+        case Loop::Fast:
+            fMeter.computeFast(fBuffers.frames(), fBuffers.inputs(), fBuffers.outputs(), path);
+            break;
+        case Loop::Floor:
+            benchmark::DoNotOptimize(
+                floorLoop(fBuffers.inputs(), fBuffers.outputs(), kChannels, fBuffers.frames()));
+            break;
+        }
+        benchmark::ClobberMemory();
+    }
+
+    double channelFrames() const { return double(kChannels) * fBuffers.frames(); }
+
+private:
+    mydsp fMeter;
+    JackLikeBuffers fBuffers;
+};
+
+// Seconds per channel-frame; the console shows it with an SI prefix (e.g. "0.25ns").
+void setChannelFrameCounter(benchmark::State& state, double channelFrames) {
+    state.counters["per_channel_frame"] = benchmark::Counter(
+        channelFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void single(benchmark::State& state, Loop loop, MeterPath path, int frames) {
+    MeterRun meter(frames);
+    meter.run(loop, path); // warm the cache
+    for (auto _ : state) {
+        meter.run(loop, path);
+    }
+    setChannelFrameCounter(state, meter.channelFrames());
+}
+
+double median(std::vector<double> values) {
+    auto middle = values.begin() + values.size() / 2;
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Each iteration is one round that times a batch of each loop back to back, on the same buffers,
+// in alternating order; the ratios are taken within each round, so drift of the machine's speed
+// between rounds cancels out, and the medians over the rounds are reported.
+void paired(benchmark::State& state, int frames) {
+    MeterRun meter(frames);
+    const int batch = std::max(1, 65536 / (kChannels * frames));
+    const double channelFrames = meter.channelFrames() * batch;
+    std::vector<double> reference, fast, floor, referenceOverFast, fastOverFloor;
+    auto timeBatch = [&](Loop loop) {
+        meter.run(loop); // untimed: wide registers and caches are awake when the clock starts
+        const auto start = std::chrono::steady_clock::now();
+        for (int b = 0; b < batch; ++b) {
+            meter.run(loop);
+        }
+        return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+               channelFrames;
+    };
+    for (Loop loop : {Loop::Reference, Loop::Fast, Loop::Floor}) {
+        meter.run(loop);
+    }
+    bool forward = true;
+    for (auto _ : state) {
+        double r = 0, f = 0, l = 0;
+        if (forward) {
+            r = timeBatch(Loop::Reference);
+            f = timeBatch(Loop::Fast);
+            l = timeBatch(Loop::Floor);
+        } else {
+            l = timeBatch(Loop::Floor);
+            f = timeBatch(Loop::Fast);
+            r = timeBatch(Loop::Reference);
+        }
+        forward = !forward;
+        reference.push_back(r);
+        fast.push_back(f);
+        floor.push_back(l);
+        referenceOverFast.push_back(r / f);
+        fastOverFloor.push_back(f / l);
+    }
+    state.counters["reference_ns"] = median(reference);
+    state.counters["fast_ns"] = median(fast);
+    state.counters["floor_ns"] = median(floor);
+    state.counters["reference_over_fast"] = median(referenceOverFast);
+    state.counters["fast_over_floor"] = median(fastOverFloor);
+    state.counters["rounds"] = static_cast<double>(reference.size());
+}
+
+const char* pathName(MeterPath path) {
+    switch (path) {
+    case MeterPath::Portable:
+        return "portable";
+    case MeterPath::Sse2:
+        return "sse2";
+    case MeterPath::Avx2:
+        return "avx2";
+    }
+    return "?";
+}
+
+std::string benchmarkName(const std::string& loop, int frames) {
+    std::string name = "meter/";
+    name += loop;
+    name += '/';
+    name += std::to_string(frames);
+    return name;
+}
+
+void registerBenchmarks() {
+    for (int frames : kBlockLengths) {
+        benchmark::RegisterBenchmark(benchmarkName("paired", frames).c_str(), paired, frames);
+        benchmark::RegisterBenchmark(benchmarkName("reference", frames).c_str(), single, Loop::Reference,
+                                     MeterPath::Portable, frames);
+        for (MeterPath path : {MeterPath::Portable, MeterPath::Sse2, MeterPath::Avx2}) {
+            if (meterPathSupported(path)) {
+                benchmark::RegisterBenchmark(
+                    benchmarkName(std::string("fast_") + pathName(path), frames).c_str(), single, Loop::Fast,
+                    path, frames);
+            }
+        }
+        benchmark::RegisterBenchmark(benchmarkName("floor", frames).c_str(), single, Loop::Floor,
+                                     MeterPath::Portable, frames);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::AddCustomContext("meter_path", pathName(bestMeterPath()));
+    registerBenchmarks();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
