@@ -1,0 +1,342 @@
+// The walk program against the real meter: a "peakwatch" client running mydsp on the test server.
+#include "audio/jackaudio.h"
+#include "controls/ZoneAccess.h"
+#include "processing/decorator_dsp.h"
+#include "processing/mydsp.h"
+#include "tools/walk/WalkOrder.h"
+
+#include "ChildProcess.h"
+#include "JackTestClient.h"
+#include "JackTestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <bit>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWaitMs = 20000; // generous: sanitizer builds start slowly
+
+// The meter with a recorder around it. Blocks are computed in chunks of kChunk frames; for each
+// chunk it keeps which inputs carried any signal, and for each channel the highest level its
+// meter's zone showed after a chunk in which it carried signal (not what is left of a fall).
+class RecordingMeter : public decorator_dsp {
+public:
+    static constexpr int kChunk = 32;
+    static constexpr std::size_t kCapacity = 48000 * 30 / kChunk;
+
+    RecordingMeter() : decorator_dsp(new mydsp()), fMasks(kCapacity) {
+        for (auto& level : fHighest) {
+            level.store(-std::numeric_limits<float>::infinity(), std::memory_order_relaxed);
+        }
+    }
+
+    using decorator_dsp::compute;
+    void compute(int count, float** inputs, float** outputs) override {
+        // Audio thread: allocates nothing, locks nothing, makes no system call.
+        auto* meter = static_cast<mydsp*>(fWrapped);
+        const bool recording = fRecording.load(std::memory_order_relaxed);
+        std::array<float*, mydsp::kChannels> in;
+        std::array<float*, mydsp::kChannels> out;
+        for (int done = 0; done < count; done += kChunk) {
+            const int n = std::min(kChunk, count - done);
+            std::uint64_t mask = 0;
+            for (int c = 0; c < mydsp::kChannels; ++c) {
+                in[c] = inputs[c] + done;
+                out[c] = outputs[c] + done;
+                for (int i = 0; i < n; ++i) {
+                    mask |= in[c][i] != 0.0f ? std::uint64_t{1} << c : 0;
+                }
+            }
+            meter->compute(n, in.data(), out.data());
+            const std::size_t k = fCount.load(std::memory_order_relaxed);
+            if (!recording || k == kCapacity) {
+                continue;
+            }
+            fMasks[k] = mask;
+            // Release: the main thread reads the masks up to the count it sees.
+            fCount.store(k + 1, std::memory_order_release);
+            for (int c = 0; c < mydsp::kChannels; ++c) {
+                const float level = loadZone(meter->meterZone(c));
+                if ((mask >> c & 1) && level > fHighest[c].load(std::memory_order_relaxed)) {
+                    fHighest[c].store(level, std::memory_order_relaxed);
+                }
+            }
+        }
+    }
+
+    // Main thread, once per meter: records for the given time, then returns the chunks' masks.
+    std::vector<std::uint64_t> record(std::chrono::milliseconds duration) {
+        fRecording.store(true, std::memory_order_relaxed);
+        std::this_thread::sleep_for(duration);
+        fRecording.store(false, std::memory_order_relaxed);
+        const std::size_t count = fCount.load(std::memory_order_acquire);
+        return {fMasks.begin(), fMasks.begin() + static_cast<std::ptrdiff_t>(count)};
+    }
+
+    float highestLevel(int channel) const { return fHighest[channel].load(std::memory_order_relaxed); }
+
+private:
+    std::vector<std::uint64_t> fMasks; // written by the audio thread only, below fCount
+    std::atomic<std::size_t> fCount{0};
+    // Relaxed: each value stands alone; the main thread reads them after recording ends.
+    std::atomic<bool> fRecording{false};
+    std::array<std::atomic<float>, mydsp::kChannels> fHighest;
+};
+
+// One speaker's stretch of the record: the chunks in which it alone carried signal.
+struct Stretch {
+    int channel;
+    std::size_t chunks;
+};
+
+// The record as speakers one after another. Every chunk must carry signal on exactly one input,
+// or on two where one speaker hands over to the next inside the chunk.
+testing::AssertionResult runsOf(const std::vector<std::uint64_t>& masks, std::vector<Stretch>& runs) {
+    int handover = -1; // the speaker a two-speaker chunk handed over to
+    for (std::size_t k = 0; k < masks.size(); ++k) {
+        const int count = std::popcount(masks[k]);
+        if (count == 2 && !runs.empty() && (masks[k] >> runs.back().channel & 1) && handover < 0) {
+            handover = std::countr_zero(masks[k] & ~(std::uint64_t{1} << runs.back().channel));
+            continue;
+        }
+        if (count == 2 && runs.empty()) {
+            continue; // the record began inside a handover
+        }
+        if (count != 1) {
+            return testing::AssertionFailure() << count << " inputs carry signal in chunk " << k
+                                               << " (mask 0x" << std::hex << masks[k] << ")";
+        }
+        const int channel = std::countr_zero(masks[k]);
+        if (handover >= 0 && channel != handover) {
+            return testing::AssertionFailure()
+                   << "chunk " << k << " hands over to " << handover << " but the next plays " << channel;
+        }
+        handover = -1;
+        if (!runs.empty() && runs.back().channel == channel) {
+            ++runs.back().chunks;
+        } else {
+            runs.push_back({channel, 1});
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+class SpeakerWalk : public JackTest {
+protected:
+    void SetUp() override {
+        JackTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        observer = std::make_unique<JackTestClient>("dg_walk_observer", 0, 0);
+        ASSERT_TRUE(observer->opened());
+        meter = std::make_unique<RecordingMeter>();
+        driver = std::make_unique<jackaudio>(false);
+        ASSERT_TRUE(driver->init("peakwatch", meter.get()));
+        ASSERT_TRUE(driver->start());
+        started = Clock::now();
+    }
+
+    // A new meter reads 0 dB and takes 0.875 s to fall to its floor: until then a quiet burst
+    // would not show.
+    void waitForSettledMeters() { std::this_thread::sleep_until(started + 1s); }
+
+    void TearDown() override {
+        if (driver) {
+            driver->stop();
+        }
+    }
+
+    std::unique_ptr<ChildProcess> launch(const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv = {DOMEGAUGE_WALK};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        auto walk = std::make_unique<ChildProcess>(argv);
+        EXPECT_TRUE(walk->started());
+        return walk;
+    }
+
+    std::vector<std::string> peersOf(const std::string& port) {
+        return jacktest::connectionsOf(observer->handle(), port);
+    }
+
+    std::unique_ptr<JackTestClient> observer;
+    std::unique_ptr<RecordingMeter> meter;
+    std::unique_ptr<jackaudio> driver; // after the meter: closed before the meter goes
+    Clock::time_point started;
+};
+
+struct WalkCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    WalkOrder order;
+    float levelDb;
+};
+
+void PrintTo(const WalkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr double kBurstSeconds = 0.05;
+
+const WalkCase kWalks[] = {
+    {"channel order at the default level", {"--burst", "0.05"}, WalkOrder::channel, -12.0f},
+    {"ring order at -30 dB",
+     {"--burst", "0.05", "--order", "ring", "--level", "-30"},
+     WalkOrder::ring,
+     -30.0f},
+};
+
+class SpeakerWalkOrder : public SpeakerWalk, public testing::WithParamInterface<WalkCase> {};
+
+TEST_P(SpeakerWalkOrder, OneSpeakerAtATimeInOrderEachForABurstAtTheLevel) {
+    const WalkCase& c = GetParam();
+    auto walk = launch(c.arguments);
+    ASSERT_TRUE(walk->waitForOutput("connected domewalk", kWaitMs)) << walk->output() << walk->errors();
+    waitForSettledMeters();
+    // A little over one round, so that every speaker has one whole burst in the record.
+    const auto masks = meter->record(std::chrono::milliseconds(static_cast<int>(66 * kBurstSeconds * 1000)));
+
+    std::vector<Stretch> runs;
+    ASSERT_TRUE(runsOf(masks, runs));
+    ASSERT_GE(runs.size(), 65u);
+    const auto order = walkOrder(c.order);
+    const auto first = std::find(order.begin(), order.end(), runs[0].channel) - order.begin();
+    const std::size_t burstChunks =
+        static_cast<std::size_t>(kBurstSeconds * driver->getSampleRate()) / RecordingMeter::kChunk;
+    std::array<bool, 64> whole{};
+    std::vector<std::size_t> lengths;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        ASSERT_EQ(runs[i].channel, order[(first + i) % 64]) << "step " << i;
+        if (i > 0 && i + 1 < runs.size()) {
+            lengths.push_back(runs[i].chunks);
+            whole[static_cast<std::size_t>(runs[i].channel)] = true;
+        }
+    }
+    // The typical length: a block lost to an xrun under load shortens a burst now and then. A
+    // handover chunk belongs to neither speaker.
+    std::nth_element(lengths.begin(), lengths.begin() + lengths.size() / 2, lengths.end());
+    EXPECT_NEAR(static_cast<double>(lengths[lengths.size() / 2]), static_cast<double>(burstChunks), 1.0);
+    for (int channel = 0; channel < 64; ++channel) {
+        ASSERT_TRUE(whole[static_cast<std::size_t>(channel)]) << "no whole burst of channel " << channel;
+        EXPECT_NEAR(meter->highestLevel(channel), c.levelDb, 1.0) << "channel " << channel;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpeakerWalkOrder, testing::ValuesIn(kWalks));
+
+TEST_F(SpeakerWalk, OneChannelPlaysSteadilyAndAloneAtTheLevel) {
+    auto walk = launch({"--channel", "37", "--level", "-6", "--burst", "0.05"});
+    ASSERT_TRUE(walk->waitForOutput("connected domewalk", kWaitMs)) << walk->output() << walk->errors();
+    waitForSettledMeters();
+    const auto masks = meter->record(500ms);
+    ASSERT_GT(masks.size(), 500u);
+    for (std::size_t k = 0; k < masks.size(); ++k) {
+        ASSERT_EQ(masks[k], std::uint64_t{1} << 37) << "chunk " << k;
+    }
+    EXPECT_NEAR(meter->highestLevel(37), -6.0f, 1.0f);
+}
+
+TEST_F(SpeakerWalk, ConnectsEveryOutputToTheMetersInputOfTheSameNumberAndSaysSo) {
+    auto walk = launch({});
+    ASSERT_TRUE(walk->waitForOutput("\n", kWaitMs));
+    ASSERT_TRUE(walk->waitForOutput("connected domewalk", kWaitMs)) << walk->output() << walk->errors();
+    EXPECT_EQ(walk->output(), "playing pink noise at -12.0 dBFS, 0.5 s per speaker, in channel order\n"
+                              "connected domewalk:out_0..out_63 to peakwatch:in_0..in_63\n");
+    for (int i = 0; i < 64; ++i) {
+        EXPECT_EQ(peersOf("domewalk:out_" + std::to_string(i)),
+                  std::vector<std::string>{"peakwatch:in_" + std::to_string(i)});
+    }
+}
+
+TEST_F(SpeakerWalk, NoConnectLeavesEveryOutputUnconnected) {
+    auto walk = launch({"--no-connect"});
+    ASSERT_TRUE(walk->waitForOutput("not connected (--no-connect)\n", kWaitMs))
+        << walk->output() << walk->errors();
+    std::this_thread::sleep_for(300ms);
+    for (int i = 0; i < 64; ++i) {
+        EXPECT_TRUE(peersOf("domewalk:out_" + std::to_string(i)).empty()) << i;
+        EXPECT_TRUE(peersOf("peakwatch:in_" + std::to_string(i)).empty()) << i;
+    }
+}
+
+TEST_F(SpeakerWalk, TargetThatAppearsLateAndHasFewerInputsGetsWhatItHas) {
+    auto walk = launch({"--target", "dg_late", "--burst", "0.05"});
+    ASSERT_TRUE(walk->waitForOutput("playing", kWaitMs)) << walk->errors();
+    std::this_thread::sleep_for(500ms);
+    JackTestClient late("dg_late", 8, 0);
+    ASSERT_TRUE(late.opened());
+    std::this_thread::sleep_for(300ms); // its ports are there, but it is not active yet
+    ASSERT_TRUE(late.activate());
+    ASSERT_TRUE(walk->waitForOutput("connected domewalk", kWaitMs)) << walk->output() << walk->errors();
+    EXPECT_NE(walk->output().find("connected domewalk:out_0..out_7 to dg_late:in_0..in_7 "
+                                  "(out_8..out_63 not connected)\n"),
+              std::string::npos)
+        << walk->output();
+    for (int i = 0; i < 64; ++i) {
+        const auto peers = peersOf("domewalk:out_" + std::to_string(i));
+        if (i < 8) {
+            EXPECT_EQ(peers, std::vector<std::string>{late.inputName(i)});
+        } else {
+            EXPECT_TRUE(peers.empty()) << i;
+        }
+        EXPECT_TRUE(peersOf("peakwatch:in_" + std::to_string(i)).empty()) << i;
+    }
+}
+
+struct StopCase {
+    const char* name;
+    int signal;
+    bool whileConnecting; // the target never comes, so the walk is still retrying
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SpeakerWalkStop : public SpeakerWalk, public testing::WithParamInterface<StopCase> {};
+
+TEST_P(SpeakerWalkStop, SignalEndsItWithStatusZeroAndItsClientLeavesTheServer) {
+    const StopCase& c = GetParam();
+    auto walk = launch(c.whileConnecting ? std::vector<std::string>{"--target", "dg_absent"}
+                                         : std::vector<std::string>{});
+    if (c.whileConnecting) {
+        ASSERT_TRUE(walk->waitForOutput("playing", kWaitMs)) << walk->errors();
+        std::this_thread::sleep_for(200ms);
+    } else {
+        ASSERT_TRUE(walk->waitForOutput("connected domewalk", kWaitMs)) << walk->errors();
+    }
+    ASSERT_FALSE(jacktest::ports(observer->handle(), "^domewalk:").empty());
+    const auto sent = Clock::now();
+    walk->signal(c.signal);
+    const auto status = walk->waitForExit(kWaitMs);
+    ASSERT_TRUE(status.has_value()) << "killed by the signal, or still running";
+    EXPECT_EQ(*status, 0) << walk->errors();
+    // Well inside the 5 s the walk would go on trying to connect.
+    EXPECT_LT(Clock::now() - sent, 2s);
+    EXPECT_TRUE(jacktest::ports(observer->handle(), "^domewalk:").empty());
+    EXPECT_TRUE(peersOf("peakwatch:in_0").empty());
+    EXPECT_EQ(walk->errors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpeakerWalkStop,
+                         testing::Values(StopCase{"SIGINT while playing", SIGINT, false},
+                                         StopCase{"SIGTERM while playing", SIGTERM, false},
+                                         StopCase{"SIGINT while still connecting", SIGINT, true}));
+
+} // namespace
