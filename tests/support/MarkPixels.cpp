@@ -1,0 +1,55 @@
+#include "MarkPixels.h"
+
+#include "app/LevelBands.h"
+#include "app/MeterLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+sf::Vector2u pointOf(int channel) {
+    const MeterPosition& p = kMeterLayout[static_cast<std::size_t>(channel)];
+    return {static_cast<unsigned>(p.x), static_cast<unsigned>(p.y)};
+}
+
+} // namespace
+
+MarkPixels::MarkPixels(const std::string& imagesDir) {
+    const std::filesystem::path folder = imagesDir;
+    fLoaded = fBackground.loadFromFile((folder / "volume.png").string());
+    for (std::size_t b = 0; b < fMarks.size(); ++b) {
+        const auto file = std::filesystem::path(kBandPictures[b].file).filename();
+        fLoaded = fMarks[b].loadFromFile((folder / file).string()) && fLoaded;
+    }
+}
+
+sf::Color MarkPixels::markOverBackground(int band, int channel) const {
+    const auto d = static_cast<unsigned>(kBandPictures[static_cast<std::size_t>(band - 1)].offset);
+    const sf::Color m = fMarks[static_cast<std::size_t>(band - 1)].getPixel(d, d);
+    const sf::Vector2u point = pointOf(channel);
+    const sf::Color b = fBackground.getPixel(point.x, point.y);
+    auto blend = [&](sf::Uint8 top, sf::Uint8 under) {
+        return static_cast<sf::Uint8>(std::lround((top * m.a + under * (255 - m.a)) / 255.0));
+    };
+    return {blend(m.r, b.r), blend(m.g, b.g), blend(m.b, b.b)};
+}
+
+bool MarkPixels::shows(const sf::Image& shot, int band, int channel, int tolerance) const {
+    const sf::Vector2u point = pointOf(channel);
+    return static_cast<bool>(
+        pixelNear(shot.getPixel(point.x, point.y), markOverBackground(band, channel), tolerance));
+}
+
+::testing::AssertionResult pixelNear(sf::Color actual, sf::Color expected, int tolerance) {
+    const int worst = std::max(
+        {std::abs(actual.r - expected.r), std::abs(actual.g - expected.g), std::abs(actual.b - expected.b)});
+    if (worst <= tolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "pixel (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << ") expected ("
+           << int(expected.r) << "," << int(expected.g) << "," << int(expected.b) << ")";
+}
