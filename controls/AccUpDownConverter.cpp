@@ -2,16 +2,5 @@
 
 AccUpDownConverter::AccUpDownConverter(double amin, double amid, double amax, double fmin, double /*fmid*/,
                                        double fmax)
-    : fSensor2DSP(amin, amid, amax, fmin, fmax, fmin), fDSP2Sensor(fmin, fmax, amin, amax) {}
-
-void AccUpDownConverter::setMappingValues(double amin, double amid, double amax, double min, double init,
-                                          double max) {
-    // One place knows the curve's shape: the constructor.
-    const AccUpDownConverter reshaped(amin, amid, amax, min, init, max);
-    fSensor2DSP = reshaped.fSensor2DSP;
-    fDSP2Sensor = reshaped.fDSP2Sensor;
-}
-
-void AccUpDownConverter::getMappingValues(double& amin, double& amid, double& amax) {
-    fSensor2DSP.getMappingValues(amin, amid, amax);
+    : SensorCurve(Interpolator3pt(amin, amid, amax, fmin, fmax, fmin), Interpolator(fmin, fmax, amin, amax)) {
 }
