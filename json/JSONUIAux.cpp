@@ -94,16 +94,7 @@ void JSONUIAux<REAL>::closeBox() {
 
 template <typename REAL>
 void JSONUIAux<REAL>::addGenericButton(const char* label, const char* name) {
-    const std::string address = buildPath(label);
-    const bool hasMeta = !fItemMeta.empty();
-    beginItem(name, label);
-    if (fPathTable.empty()) {
-        writeKey(fUIText, fDepth + 1, "address", address, hasMeta);
-    } else {
-        writeKey(fUIText, fDepth + 1, "address", address, true);
-        writeKey(fUIText, fDepth + 1, "index", getAddressIndex(address), hasMeta);
-    }
-    addMeta(fDepth + 1, false);
+    beginControl(name, label, false);
     endItem();
 }
 
@@ -120,13 +111,7 @@ void JSONUIAux<REAL>::addCheckButton(const char* label, float*) {
 template <typename REAL>
 void JSONUIAux<REAL>::addGenericEntry(const char* label, const char* name, REAL init, REAL min, REAL max,
                                       REAL step) {
-    const std::string address = buildPath(label);
-    beginItem(name, label);
-    writeKey(fUIText, fDepth + 1, "address", address, true);
-    if (!fPathTable.empty()) {
-        writeKey(fUIText, fDepth + 1, "index", getAddressIndex(address), true);
-    }
-    addMeta(fDepth + 1, true);
+    beginControl(name, label, true);
     writeKey(fUIText, fDepth + 1, "init", number(init), true);
     writeKey(fUIText, fDepth + 1, "min", number(min), true);
     writeKey(fUIText, fDepth + 1, "max", number(max), true);
@@ -153,13 +138,7 @@ void JSONUIAux<REAL>::addNumEntry(const char* label, float*, float init, float m
 
 template <typename REAL>
 void JSONUIAux<REAL>::addGenericBargraph(const char* label, const char* name, REAL min, REAL max) {
-    const std::string address = buildPath(label);
-    beginItem(name, label);
-    writeKey(fUIText, fDepth + 1, "address", address, true);
-    if (!fPathTable.empty()) {
-        writeKey(fUIText, fDepth + 1, "index", getAddressIndex(address), true);
-    }
-    addMeta(fDepth + 1, true);
+    beginControl(name, label, true);
     writeKey(fUIText, fDepth + 1, "min", number(min), true);
     writeKey(fUIText, fDepth + 1, "max", number(max), false);
     endItem();
@@ -358,6 +337,20 @@ void JSONUIAux<REAL>::beginItem(const char* name, const char* label) {
     fUIText << '{';
     writeKey(fUIText, fDepth + 1, "type", name, true);
     writeKey(fUIText, fDepth + 1, "label", label, true);
+}
+
+template <typename REAL>
+void JSONUIAux<REAL>::beginControl(const char* name, const char* label, bool more) {
+    const std::string address = buildPath(label);
+    const bool hasIndex = !fPathTable.empty();
+    const bool hasMeta = !fItemMeta.empty();
+    beginItem(name, label);
+    // The last key written goes without a comma; more says whether the caller writes keys after these.
+    writeKey(fUIText, fDepth + 1, "address", address, hasIndex || hasMeta || more);
+    if (hasIndex) {
+        writeKey(fUIText, fDepth + 1, "index", getAddressIndex(address), hasMeta || more);
+    }
+    addMeta(fDepth + 1, more);
 }
 
 template <typename REAL>

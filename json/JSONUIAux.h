@@ -102,5 +102,7 @@ private:
     static void writeMetaEntry(std::ostream& out, const std::string& key, const std::string& value);
     static std::string number(REAL value);
     void beginItem(const char* name, const char* label);
+    // beginItem, then the control's address, its index when there is a path table, and its metadata.
+    void beginControl(const char* name, const char* label, bool more);
     void endItem();
 };
