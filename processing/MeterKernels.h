@@ -19,9 +19,11 @@ inline constexpr int kMeterSliceFrames = 1024;
 //     max over i of 20*log10(clamp(|x_i|, floor, cap) * gains[i]),  clamped to [-70, +10],
 // where gains[frames-1] is 1 and gains[i] the linear factor of the fall over frames-1-i frames.
 // NaN counts as the floor, infinity as the cap. The floor and the cap read exactly -70 and +10.
-// The fall from the state before the slice is left to the caller.
+// Then it carries each channel across the slice: levels[N] (double, so that the fall does not drift
+// from block to block) becomes max(levels[N] - fall, the slice's own level), and levelsDb[N] that
+// level rounded to float, where fall is the fall over the whole slice in dB.
 using MeterSliceKernel = void (*)(float* const* inputs, float* const* outputs, int offset, int frames,
-                                  const float* gains, float* levelsDb);
+                                  const float* gains, double fall, double* levels, float* levelsDb);
 
 enum class MeterPath {
     Portable, // plain C++, any processor
@@ -40,8 +42,8 @@ MeterSliceKernel meterSliceKernel(MeterPath path);
 
 // The kernels of each instruction set, each in its own source file built with its own flags.
 void meterSlicePortable(float* const* inputs, float* const* outputs, int offset, int frames,
-                        const float* gains, float* levelsDb);
+                        const float* gains, double fall, double* levels, float* levelsDb);
 void meterSliceSse2(float* const* inputs, float* const* outputs, int offset, int frames, const float* gains,
-                    float* levelsDb);
+                    double fall, double* levels, float* levelsDb);
 void meterSliceAvx2(float* const* inputs, float* const* outputs, int offset, int frames, const float* gains,
-                    float* levelsDb);
+                    double fall, double* levels, float* levelsDb);

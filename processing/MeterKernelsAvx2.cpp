@@ -36,6 +36,18 @@ struct Avx2Ops {
     static I subInt(I a, I b) { return _mm256_sub_epi32(a, b); }
     static I shiftRight23(I v) { return _mm256_srli_epi32(v, 23); }
 
+    // levels[0..7] = max(levels[0..7] - fall, db) in double; returns them rounded to float.
+    static F carry(F db, double fall, double* levels) {
+        const __m256d drop = _mm256_set1_pd(fall);
+        const __m256d low = _mm256_max_pd(_mm256_sub_pd(_mm256_loadu_pd(levels), drop),
+                                          _mm256_cvtps_pd(_mm256_castps256_ps128(db)));
+        const __m256d high = _mm256_max_pd(_mm256_sub_pd(_mm256_loadu_pd(levels + 4), drop),
+                                           _mm256_cvtps_pd(_mm256_extractf128_ps(db, 1)));
+        _mm256_storeu_pd(levels, low);
+        _mm256_storeu_pd(levels + 4, high);
+        return _mm256_set_m128(_mm256_cvtpd_ps(high), _mm256_cvtpd_ps(low));
+    }
+
     // Lane c of the result is the maximum of all lanes of a[c].
     static F transposeMax(const F a[8]) {
         const F t01 = max(_mm256_unpacklo_ps(a[0], a[1]), _mm256_unpackhi_ps(a[0], a[1]));
@@ -53,7 +65,7 @@ struct Avx2Ops {
 } // namespace
 
 void meterSliceAvx2(float* const* inputs, float* const* outputs, int offset, int frames, const float* gains,
-                    float* levelsDb) {
+                    double fall, double* levels, float* levelsDb) {
     // Audio thread: no allocation, no lock, no system call.
-    meter_simd::sliceLevels<Avx2Ops>(inputs, outputs, offset, frames, gains, levelsDb);
+    meter_simd::sliceLevels<Avx2Ops>(inputs, outputs, offset, frames, gains, fall, levels, levelsDb);
 }

@@ -1,10 +1,11 @@
 // The meter's slice kernel in plain C++, for processors without a kernel of their own.
 #include "processing/MeterKernels.h"
 
+#include <algorithm>
 #include <cmath>
 
 void meterSlicePortable(float* const* inputs, float* const* outputs, int offset, int frames,
-                        const float* gains, float* levelsDb) {
+                        const float* gains, double fall, double* levels, float* levelsDb) {
     // Audio thread: no allocation, no lock, no system call.
     for (int n = 0; n < kMeterChannels; ++n) {
         const float* in = inputs[n] + offset;
@@ -20,6 +21,9 @@ void meterSlicePortable(float* const* inputs, float* const* outputs, int offset,
             peak = product > peak ? product : peak;
         }
         const float level = 20.0f * std::log10(peak); // exactly -70 at the floor
-        levelsDb[n] = peak >= kMeterCapMagnitude ? kMeterCapDb : (level < kMeterCapDb ? level : kMeterCapDb);
+        const float sliceDb =
+            peak >= kMeterCapMagnitude ? kMeterCapDb : (level < kMeterCapDb ? level : kMeterCapDb);
+        levels[n] = std::max(levels[n] - fall, static_cast<double>(sliceDb));
+        levelsDb[n] = static_cast<float>(levels[n]);
     }
 }

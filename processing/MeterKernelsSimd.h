@@ -134,7 +134,7 @@ typename V::F levelDb(typename V::F m) {
 
 template <class V>
 void sliceLevels(float* const* inputs, float* const* outputs, int offset, int frames, const float* gains,
-                 float* levelsDb) {
+                 double fall, double* levels, float* levelsDb) {
     using F = typename V::F;
     constexpr int W = V::kWidth;
     static_assert(kMeterChannels % W == 0 && W % 4 == 0);
@@ -161,7 +161,7 @@ void sliceLevels(float* const* inputs, float* const* outputs, int offset, int fr
         // The floor and the cap read exactly, whatever the last bit of the logarithm.
         db = V::select(V::greaterEq(m, cap), V::set(kMeterCapDb), db);
         db = V::select(V::lessEq(m, floor), V::set(kMeterFloorDb), db);
-        V::store(levelsDb + group, db);
+        V::store(levelsDb + group, V::carry(db, fall, levels + group));
     }
 }
 

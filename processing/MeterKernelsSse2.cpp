@@ -36,6 +36,17 @@ struct Sse2Ops {
     static I subInt(I a, I b) { return _mm_sub_epi32(a, b); }
     static I shiftRight23(I v) { return _mm_srli_epi32(v, 23); }
 
+    // levels[0..3] = max(levels[0..3] - fall, db) in double; returns them rounded to float.
+    static F carry(F db, double fall, double* levels) {
+        const __m128d drop = _mm_set1_pd(fall);
+        const __m128d low = _mm_max_pd(_mm_sub_pd(_mm_loadu_pd(levels), drop), _mm_cvtps_pd(db));
+        const __m128d high =
+            _mm_max_pd(_mm_sub_pd(_mm_loadu_pd(levels + 2), drop), _mm_cvtps_pd(_mm_movehl_ps(db, db)));
+        _mm_storeu_pd(levels, low);
+        _mm_storeu_pd(levels + 2, high);
+        return _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
+    }
+
     // Lane c of the result is the maximum of all lanes of a[c].
     static F transposeMax(const F a[4]) {
         const F t01 = max(_mm_unpacklo_ps(a[0], a[1]), _mm_unpackhi_ps(a[0], a[1]));
@@ -47,7 +58,7 @@ struct Sse2Ops {
 } // namespace
 
 void meterSliceSse2(float* const* inputs, float* const* outputs, int offset, int frames, const float* gains,
-                    float* levelsDb) {
+                    double fall, double* levels, float* levelsDb) {
     // Audio thread: no allocation, no lock, no system call.
-    meter_simd::sliceLevels<Sse2Ops>(inputs, outputs, offset, frames, gains, levelsDb);
+    meter_simd::sliceLevels<Sse2Ops>(inputs, outputs, offset, frames, gains, fall, levels, levelsDb);
 }

@@ -136,17 +136,11 @@ void mydsp::computeFast(int count, float** inputs, float** outputs, MeterPath pa
     // Audio thread: no allocation, no lock, no system call.
     const MeterSliceKernel slice = meterSliceKernel(path);
     const double fallStep = fFallStep;
-    float sliceLevels[kChannels];
+    float shown[kChannels];
     for (int offset = 0; offset < count; offset += kMeterSliceFrames) {
         const int frames = std::min(kMeterSliceFrames, count - offset);
-        slice(inputs, outputs, offset, frames, fFallGains.data() + kMeterSliceFrames - frames, sliceLevels);
-        const double fall = frames * fallStep;
-        float shown[kChannels];
-        for (int n = 0; n < kChannels; ++n) {
-            const double level = std::max(fPreciseLevel[n] - fall, static_cast<double>(sliceLevels[n]));
-            fPreciseLevel[n] = level;
-            shown[n] = static_cast<float>(level);
-        }
+        slice(inputs, outputs, offset, frames, fFallGains.data() + kMeterSliceFrames - frames,
+              frames * fallStep, fPreciseLevel.data(), shown);
         publishLevels(shown);
     }
 }
