@@ -39,6 +39,10 @@ sf::Color MarkPixels::markOverBackground(int band, int channel) const {
 
 bool MarkPixels::shows(const sf::Image& shot, int band, int channel, int tolerance) const {
     const sf::Vector2u point = pointOf(channel);
+    // sf::Image does not check its bounds, and a failed capture is empty.
+    if (point.x >= shot.getSize().x || point.y >= shot.getSize().y) {
+        return false;
+    }
     return static_cast<bool>(
         pixelNear(shot.getPixel(point.x, point.y), markOverBackground(band, channel), tolerance));
 }

@@ -19,7 +19,8 @@ public:
     // The pixel at channel's point with band's (1..7) mark centred on it, blended over the background.
     sf::Color markOverBackground(int band, int channel) const;
 
-    // Whether a screenshot of the window shows band's mark centred on channel's point.
+    // Whether a screenshot of the window shows band's mark centred on channel's point (false for
+    // a shot too small to hold the point).
     bool shows(const sf::Image& shot, int band, int channel, int tolerance = 3) const;
 
 private:

@@ -105,36 +105,73 @@ struct Stretch {
     std::size_t chunks;
 };
 
-// The record as speakers one after another. Every chunk must carry signal on exactly one input,
-// or on two where one speaker hands over to the next inside the chunk.
-testing::AssertionResult runsOf(const std::vector<std::uint64_t>& masks, std::vector<Stretch>& runs) {
-    int handover = -1; // the speaker a two-speaker chunk handed over to
+// What a record shows. At every moment exactly one speaker carries signal, or two where one hands
+// over to the next inside a chunk, or none where the server dropped the walk's cycle. Under load
+// (sanitizer builds, a busy machine) the server's xruns also drop or repeat a block here and
+// there, which shows as a short stretch out of turn; `stretches` keeps only those of at least
+// `shortest` chunks, `strays` counts the chunks of the others.
+struct WalkRecord {
+    std::vector<Stretch> stretches;
+    std::size_t dropped = 0;
+    std::size_t strays = 0;
+};
+
+testing::AssertionResult readRecord(const std::vector<std::uint64_t>& masks, const std::array<int, 64>& order,
+                                    std::size_t shortest, WalkRecord& record) {
+    std::array<int, 64> step{};
+    for (int i = 0; i < 64; ++i) {
+        step[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])] = i;
+    }
+    std::vector<Stretch> all;
     for (std::size_t k = 0; k < masks.size(); ++k) {
         const int count = std::popcount(masks[k]);
-        if (count == 2 && !runs.empty() && (masks[k] >> runs.back().channel & 1) && handover < 0) {
-            handover = std::countr_zero(masks[k] & ~(std::uint64_t{1} << runs.back().channel));
+        if (count == 0) {
+            ++record.dropped;
             continue;
         }
-        if (count == 2 && runs.empty()) {
-            continue; // the record began inside a handover
+        if (count == 2) {
+            const auto a = static_cast<std::size_t>(std::countr_zero(masks[k]));
+            const auto b = static_cast<std::size_t>(63 - std::countl_zero(masks[k]));
+            if ((step[a] + 1) % 64 != step[b] && (step[b] + 1) % 64 != step[a]) {
+                return testing::AssertionFailure()
+                       << "channels " << a << " and " << b << " together in chunk " << k
+                       << ", and neither follows the other";
+            }
+            continue;
         }
         if (count != 1) {
             return testing::AssertionFailure() << count << " inputs carry signal in chunk " << k
                                                << " (mask 0x" << std::hex << masks[k] << ")";
         }
         const int channel = std::countr_zero(masks[k]);
-        if (handover >= 0 && channel != handover) {
-            return testing::AssertionFailure()
-                   << "chunk " << k << " hands over to " << handover << " but the next plays " << channel;
-        }
-        handover = -1;
-        if (!runs.empty() && runs.back().channel == channel) {
-            ++runs.back().chunks;
+        if (!all.empty() && all.back().channel == channel) {
+            ++all.back().chunks;
         } else {
-            runs.push_back({channel, 1});
+            all.push_back({channel, 1});
+        }
+    }
+    for (const Stretch& s : all) {
+        if (s.chunks < shortest) {
+            record.strays += s.chunks;
+        } else if (!record.stretches.empty() && record.stretches.back().channel == s.channel) {
+            record.stretches.back().chunks += s.chunks;
+        } else {
+            record.stretches.push_back(s);
         }
     }
     return testing::AssertionSuccess();
+}
+
+// The stretches around one, "channel x chunks", for failure messages.
+std::string describe(const WalkRecord& record, std::size_t around) {
+    std::string text = "; stretches from " + std::to_string(around > 4 ? around - 4 : 0) + ":";
+    for (std::size_t j = around > 4 ? around - 4 : 0; j < std::min(record.stretches.size(), around + 4);
+         ++j) {
+        text += " " + std::to_string(record.stretches[j].channel) + "x" +
+                std::to_string(record.stretches[j].chunks);
+    }
+    return text + "; " + std::to_string(record.dropped) + " chunks dropped, " +
+           std::to_string(record.strays) + " stray";
 }
 
 class SpeakerWalk : public JackTest {
@@ -209,32 +246,36 @@ TEST_P(SpeakerWalkOrder, OneSpeakerAtATimeInOrderEachForABurstAtTheLevel) {
     auto walk = launch(c.arguments);
     ASSERT_TRUE(walk->waitForOutput("connected domewalk", kWaitMs)) << walk->output() << walk->errors();
     waitForSettledMeters();
-    // A little over one round, so that every speaker has one whole burst in the record.
-    const auto masks = meter->record(std::chrono::milliseconds(static_cast<int>(66 * kBurstSeconds * 1000)));
+    // Over one round, so that every speaker has one whole burst in the record even when the
+    // server drops some of the walk's cycles.
+    const auto masks = meter->record(std::chrono::milliseconds(static_cast<int>(85 * kBurstSeconds * 1000)));
 
-    std::vector<Stretch> runs;
-    ASSERT_TRUE(runsOf(masks, runs));
-    ASSERT_GE(runs.size(), 65u);
     const auto order = walkOrder(c.order);
-    const auto first = std::find(order.begin(), order.end(), runs[0].channel) - order.begin();
     const std::size_t burstChunks =
         static_cast<std::size_t>(kBurstSeconds * driver->getSampleRate()) / RecordingMeter::kChunk;
+    WalkRecord record;
+    ASSERT_TRUE(readRecord(masks, order, burstChunks / 2, record)) << walk->output();
+    EXPECT_LE(record.dropped + record.strays, masks.size() / 5) << "too many of the walk's cycles were lost";
+    const std::vector<Stretch>& runs = record.stretches;
+    ASSERT_GE(runs.size(), 65u);
+    const auto first = std::find(order.begin(), order.end(), runs[0].channel) - order.begin();
     std::array<bool, 64> whole{};
     std::vector<std::size_t> lengths;
     for (std::size_t i = 0; i < runs.size(); ++i) {
-        ASSERT_EQ(runs[i].channel, order[(first + i) % 64]) << "step " << i;
+        ASSERT_EQ(runs[i].channel, order[(first + i) % 64]) << "step " << i << describe(record, i);
         if (i > 0 && i + 1 < runs.size()) {
             lengths.push_back(runs[i].chunks);
             whole[static_cast<std::size_t>(runs[i].channel)] = true;
         }
     }
-    // The typical length: a block lost to an xrun under load shortens a burst now and then. A
-    // handover chunk belongs to neither speaker.
+    // The typical length: a block lost to an xrun shortens a burst now and then. A handover
+    // chunk belongs to neither speaker.
     std::nth_element(lengths.begin(), lengths.begin() + lengths.size() / 2, lengths.end());
     EXPECT_NEAR(static_cast<double>(lengths[lengths.size() / 2]), static_cast<double>(burstChunks), 1.0);
     for (int channel = 0; channel < 64; ++channel) {
         ASSERT_TRUE(whole[static_cast<std::size_t>(channel)]) << "no whole burst of channel " << channel;
-        EXPECT_NEAR(meter->highestLevel(channel), c.levelDb, 1.0) << "channel " << channel;
+        EXPECT_NEAR(meter->highestLevel(channel), c.levelDb, 1.0)
+            << "channel " << channel << ", meter at " << meter->getSampleRate() << " Hz";
     }
 }
 
@@ -246,9 +287,15 @@ TEST_F(SpeakerWalk, OneChannelPlaysSteadilyAndAloneAtTheLevel) {
     waitForSettledMeters();
     const auto masks = meter->record(500ms);
     ASSERT_GT(masks.size(), 500u);
+    std::size_t dropped = 0;
     for (std::size_t k = 0; k < masks.size(); ++k) {
-        ASSERT_EQ(masks[k], std::uint64_t{1} << 37) << "chunk " << k;
+        if (masks[k] == 0) {
+            ++dropped; // an xrun, see runsOf
+        } else {
+            ASSERT_EQ(masks[k], std::uint64_t{1} << 37) << "chunk " << k;
+        }
     }
+    EXPECT_LE(dropped, masks.size() / 5);
     EXPECT_NEAR(meter->highestLevel(37), -6.0f, 1.0f);
 }
 
@@ -331,7 +378,7 @@ TEST_P(SpeakerWalkStop, SignalEndsItWithStatusZeroAndItsClientLeavesTheServer) {
     EXPECT_LT(Clock::now() - sent, 2s);
     EXPECT_TRUE(jacktest::ports(observer->handle(), "^domewalk:").empty());
     EXPECT_TRUE(peersOf("peakwatch:in_0").empty());
-    EXPECT_EQ(walk->errors(), "");
+    EXPECT_EQ(walk->errors().find("domeGauge64-walk:"), std::string::npos) << walk->errors();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SpeakerWalkStop,

@@ -54,12 +54,6 @@ protected:
         return loud;
     }
 
-    sf::Image capture(Window window) {
-        auto shot = probe.capture(window);
-        EXPECT_TRUE(shot.has_value());
-        return shot.value_or(sf::Image());
-    }
-
     WindowProbe probe;
     MarkPixels marks{IMAGES_DIR};
 };
@@ -80,7 +74,8 @@ TEST_F(WalkOnTheDisplay, BandSixMarkMovesToTheNextSpeakerAfterABurst) {
     int seen = -1;
     const auto deadline = Clock::now() + 4 * kBurst;
     while (current < 0 && Clock::now() < deadline) {
-        const auto loud = loudSpeakers(capture(*window));
+        const auto shot = probe.capture(*window);
+        const auto loud = shot ? loudSpeakers(*shot) : std::set<int>{};
         if (loud.size() == 1) {
             const int speaker = *loud.begin();
             current = seen >= 0 && speaker != seen ? speaker : -1;
@@ -92,9 +87,12 @@ TEST_F(WalkOnTheDisplay, BandSixMarkMovesToTheNextSpeakerAfterABurst) {
 
     // Well inside this burst, then the same point of the next one.
     std::this_thread::sleep_for(kBurst * 3 / 10);
-    const sf::Image first = capture(*window);
+    const auto firstShot = probe.capture(*window);
     std::this_thread::sleep_for(kBurst);
-    const sf::Image second = capture(*window);
+    const auto secondShot = probe.capture(*window);
+    ASSERT_TRUE(firstShot && secondShot);
+    const sf::Image& first = *firstShot;
+    const sf::Image& second = *secondShot;
     fs::create_directories(SCREENSHOT_DIR);
     first.saveToFile(std::string(SCREENSHOT_DIR) + "/walk-first.png");
     second.saveToFile(std::string(SCREENSHOT_DIR) + "/walk-second.png");
