@@ -1,11 +1,11 @@
 // The application as a user meets it: a real JACK server, a real X display, real pixels.
-#include "app/LevelBands.h"
 #include "app/MeterAddresses.h"
 #include "app/MeterLayout.h"
 
 #include "ChildProcess.h"
 #include "JackTestClient.h"
 #include "JackTestServer.h"
+#include "MarkPixels.h"
 #include "WindowProbe.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -57,37 +56,6 @@ std::vector<std::string> expectedAddressLines() {
     return lines;
 }
 
-sf::Image loadPicture(const std::string& file) {
-    sf::Image image;
-    EXPECT_TRUE(image.loadFromFile(std::string(IMAGES_DIR) + "/" + file)) << file;
-    return image;
-}
-
-// What the window shows at a meter's point when that band's mark is drawn over the background.
-sf::Color markOverBackground(int band, int channel) {
-    const sf::Image mark = loadPicture(fs::path(kBandPictures[band - 1].file).filename());
-    const sf::Image background = loadPicture("volume.png");
-    const unsigned d = static_cast<unsigned>(kBandPictures[band - 1].offset);
-    const sf::Color m = mark.getPixel(d, d);
-    const sf::Color b = background.getPixel(static_cast<unsigned>(kMeterLayout[channel].x),
-                                            static_cast<unsigned>(kMeterLayout[channel].y));
-    auto blend = [&](sf::Uint8 top, sf::Uint8 under) {
-        return static_cast<sf::Uint8>(std::lround((top * m.a + under * (255 - m.a)) / 255.0));
-    };
-    return {blend(m.r, b.r), blend(m.g, b.g), blend(m.b, b.b)};
-}
-
-::testing::AssertionResult near(sf::Color actual, sf::Color expected, int tolerance = 3) {
-    const int worst = std::max(
-        {std::abs(actual.r - expected.r), std::abs(actual.g - expected.g), std::abs(actual.b - expected.b)});
-    if (worst <= tolerance) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "pixel (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << ") expected ("
-           << int(expected.r) << "," << int(expected.g) << "," << int(expected.b) << ")";
-}
-
 class DomeGauge64 : public JackTest {
 protected:
     void SetUp() override {
@@ -124,6 +92,7 @@ protected:
     }
 
     WindowProbe probe;
+    MarkPixels pixels{IMAGES_DIR};
 };
 
 TEST_F(DomeGauge64, PrintsItsLinesOpensItsWindowAndEndsCleanlyOnClose) {
@@ -187,11 +156,11 @@ TEST_F(DomeGauge64, TonesBringTheirBandsMarksToTheirSpeakersWhileSilenceSettlesI
                               static_cast<unsigned>(kMeterLayout[channel].y));
     };
     for (const ToneCase& tone : kTones) {
-        EXPECT_TRUE(near(pixelAt(tone.channel), markOverBackground(tone.band, tone.channel)))
+        EXPECT_TRUE(pixelNear(pixelAt(tone.channel), pixels.markOverBackground(tone.band, tone.channel)))
             << "channel " << tone.channel << " should show band " << tone.band;
     }
     for (int silent : {0, 3, 12, 31, 63}) {
-        EXPECT_TRUE(near(pixelAt(silent), markOverBackground(1, silent))) << "channel " << silent;
+        EXPECT_TRUE(pixelNear(pixelAt(silent), pixels.markOverBackground(1, silent))) << "channel " << silent;
     }
     closeAndExpectCleanEnd(*app, window);
 }
@@ -229,11 +198,12 @@ TEST_F(DomeGauge64, WithoutAServerItSaysSoAndShowsTheBackgroundOnly) {
     std::this_thread::sleep_for(300ms);
     const auto shot = probe.capture(window);
     ASSERT_TRUE(shot.has_value());
-    const sf::Image background = loadPicture("volume.png");
+    sf::Image background;
+    ASSERT_TRUE(background.loadFromFile(std::string(IMAGES_DIR) + "/volume.png"));
     int differing = 0;
     for (unsigned y = 0; y < background.getSize().y; ++y) {
         for (unsigned x = 0; x < background.getSize().x; ++x) {
-            differing += near(shot->getPixel(x, y), background.getPixel(x, y), 1) ? 0 : 1;
+            differing += pixelNear(shot->getPixel(x, y), background.getPixel(x, y), 1) ? 0 : 1;
         }
     }
     EXPECT_EQ(differing, 0) << "marks drawn although nothing is measured";
