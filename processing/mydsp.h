@@ -77,7 +77,7 @@ private:
     // The fast path's own state, after the members above so that their order stays as it is.
     // fFallGains[kMeterSliceFrames - 1 - k] is 10^(-k * fFallStep / 20), the linear factor of a fall
     // over k frames, or 0 where even a capped sample would have fallen below the floor.
-    std::array<float, kMeterSliceFrames> fFallGains{};
+    alignas(64) std::array<float, kMeterSliceFrames> fFallGains{};
     // Each channel's level in double precision, so that the fall does not drift from block to block;
     // fPeakN holds it rounded. instanceClear and computeReference keep it in step with fPeakN; a
     // change made to fPeakN through peakState is not seen by computeFast.
