@@ -117,18 +117,6 @@ void paired(benchmark::State& state, int frames) {
     state.counters["rounds"] = static_cast<double>(reference.size());
 }
 
-const char* pathName(MeterPath path) {
-    switch (path) {
-    case MeterPath::Portable:
-        return "portable";
-    case MeterPath::Sse2:
-        return "sse2";
-    case MeterPath::Avx2:
-        return "avx2";
-    }
-    return "?";
-}
-
 std::string benchmarkName(const std::string& loop, int frames) {
     std::string name = "meter/";
     name += loop;
@@ -145,8 +133,8 @@ void registerBenchmarks() {
         for (MeterPath path : {MeterPath::Portable, MeterPath::Sse2, MeterPath::Avx2}) {
             if (meterPathSupported(path)) {
                 benchmark::RegisterBenchmark(
-                    benchmarkName(std::string("fast_") + pathName(path), frames).c_str(), single, Loop::Fast,
-                    path, frames);
+                    benchmarkName(std::string("fast_") + meterPathName(path), frames).c_str(), single,
+                    Loop::Fast, path, frames);
             }
         }
         benchmark::RegisterBenchmark(benchmarkName("floor", frames).c_str(), single, Loop::Floor,
@@ -161,7 +149,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    benchmark::AddCustomContext("meter_path", pathName(bestMeterPath()));
+    benchmark::AddCustomContext("meter_path", meterPathName(bestMeterPath()));
     registerBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

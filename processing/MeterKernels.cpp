@@ -59,3 +59,15 @@ MeterSliceKernel meterSliceKernel(MeterPath path) {
         return meterSlicePortable;
     }
 }
+
+const char* meterPathName(MeterPath path) {
+    switch (path) {
+    case MeterPath::Portable:
+        return "portable";
+    case MeterPath::Sse2:
+        return "sse2";
+    case MeterPath::Avx2:
+        return "avx2";
+    }
+    return "unknown";
+}

@@ -31,6 +31,9 @@ enum class MeterPath {
     Avx2,     // x86-64 with AVX2 and FMA
 };
 
+// The path's name, for reports: "portable", "sse2" or "avx2".
+const char* meterPathName(MeterPath path);
+
 // Whether this build and this processor can run the path.
 bool meterPathSupported(MeterPath path);
 

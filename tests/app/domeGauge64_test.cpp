@@ -3,6 +3,7 @@
 #include "app/MeterLayout.h"
 
 #include "ChildProcess.h"
+#include "JackDisplayTest.h"
 #include "JackTestClient.h"
 #include "JackTestServer.h"
 #include "MarkPixels.h"
@@ -57,18 +58,8 @@ std::vector<std::string> expectedAddressLines() {
     return lines;
 }
 
-class DomeGauge64 : public JackTest {
+class DomeGauge64 : public JackDisplayTest {
 protected:
-    void SetUp() override {
-        JackTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        if (!std::getenv("DISPLAY") || !probe.connected()) {
-            GTEST_SKIP() << "no X display: run scripts/test, or start Xvfb and export DISPLAY";
-        }
-    }
-
     // Runs the application from a folder that holds images/, as a user would.
     std::unique_ptr<ChildProcess> launch(const std::string& directory = fs::path(IMAGES_DIR).parent_path(),
                                          const std::vector<std::string>& environment = {}) {
@@ -92,7 +83,6 @@ protected:
         EXPECT_EQ(lines.back(), "Morva is Running =0");
     }
 
-    WindowProbe probe;
     MarkPixels pixels{IMAGES_DIR};
 };
 

@@ -23,21 +23,9 @@ const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 constexpr MeterPath kPaths[] = {MeterPath::Portable, MeterPath::Sse2, MeterPath::Avx2};
 
-std::string pathName(MeterPath path) {
-    switch (path) {
-    case MeterPath::Portable:
-        return "portable";
-    case MeterPath::Sse2:
-        return "sse2";
-    case MeterPath::Avx2:
-        return "avx2";
-    }
-    return "unknown";
-}
-
 #define SKIP_UNLESS_RUNNABLE(path)                                                                           \
     if (!meterPathSupported(path)) {                                                                         \
-        GTEST_SKIP() << "this build or processor has no " << pathName(path) << " kernel";                    \
+        GTEST_SKIP() << "this build or processor has no " << meterPathName(path) << " kernel";               \
     }
 
 // Uniform in [-1, 1), a pure function of channel and frame so that any block split sees one signal.
@@ -139,7 +127,8 @@ std::string blockCaseName(const testing::TestParamInfo<MeterFastMatches::ParamTy
     const BlockCase& block = std::get<1>(info.param);
     std::string rate = std::to_string(block.rate);
     std::replace(rate.begin(), rate.end(), '-', 'm');
-    return pathName(std::get<0>(info.param)) + "_" + std::to_string(block.frames) + "_frames_at_" + rate;
+    return std::string(meterPathName(std::get<0>(info.param))) + "_" + std::to_string(block.frames) +
+           "_frames_at_" + rate;
 }
 
 // After every block, each channel's fPeakN[0], fPeakN[1] and fMeterN agree with the reference loop
@@ -237,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      SampleCase{"floor", kMeterFloorMagnitude, -70.0f},
                                      SampleCase{"denormal", 1e-40f, -70.0f})),
     [](const testing::TestParamInfo<MeterFastExactLevels::ParamType>& p) {
-        return pathName(std::get<0>(p.param)) + "_" + std::get<1>(p.param).name;
+        return std::string(meterPathName(std::get<0>(p.param))) + "_" + std::get<1>(p.param).name;
     });
 
 enum class Layout { InPlace, OutputIsNextInput, OutputIsPreviousInput, OutputIsMirroredInput };
@@ -279,7 +268,8 @@ class MeterFastSharedBuffers : public testing::TestWithParam<std::tuple<MeterPat
 std::string layoutCaseName(const testing::TestParamInfo<MeterFastSharedBuffers::ParamType>& info) {
     static const char* const kLayoutNames[] = {"in_place", "output_is_next_input", "output_is_previous_input",
                                                "output_is_mirrored_input"};
-    return pathName(std::get<0>(info.param)) + "_" + kLayoutNames[static_cast<int>(std::get<1>(info.param))];
+    return std::string(meterPathName(std::get<0>(info.param))) + "_" +
+           kLayoutNames[static_cast<int>(std::get<1>(info.param))];
 }
 
 // The reference reads channel N's input before writing its output and writes that before reading
@@ -367,7 +357,9 @@ TEST_P(MeterFastPath, GoesOnFromTheLevelsTheReferenceLoopAndInstanceClearLeave) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, MeterFastPath, testing::ValuesIn(kPaths),
-                         [](const testing::TestParamInfo<MeterPath>& p) { return pathName(p.param); });
+                         [](const testing::TestParamInfo<MeterPath>& p) {
+                             return std::string(meterPathName(p.param));
+                         });
 
 TEST(MeterDispatch, ChoosesTheWidestPathTheProcessorRuns) {
     EXPECT_TRUE(meterPathSupported(MeterPath::Portable));

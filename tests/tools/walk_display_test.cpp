@@ -3,6 +3,7 @@
 #include "app/MeterLayout.h"
 
 #include "ChildProcess.h"
+#include "JackDisplayTest.h"
 #include "JackTestServer.h"
 #include "MarkPixels.h"
 #include "WindowProbe.h"
@@ -30,15 +31,12 @@ constexpr int kStartMs = 30000; // generous: sanitizer builds start slowly
 constexpr auto kBurst = 1000ms;
 constexpr int kWalkBand = 6; // -12 dBFS
 
-class WalkOnTheDisplay : public JackTest {
+class WalkOnTheDisplay : public JackDisplayTest {
 protected:
     void SetUp() override {
-        JackTest::SetUp();
+        JackDisplayTest::SetUp();
         if (IsSkipped()) {
             return;
-        }
-        if (!std::getenv("DISPLAY") || !probe.connected()) {
-            GTEST_SKIP() << "no X display: run scripts/test, or start Xvfb and export DISPLAY";
         }
         ASSERT_TRUE(marks.loaded()) << IMAGES_DIR;
     }
@@ -54,7 +52,6 @@ protected:
         return loud;
     }
 
-    WindowProbe probe;
     MarkPixels marks{IMAGES_DIR};
 };
 
