@@ -63,6 +63,43 @@ void fourChannelPeaks(float* const* inputs, float* const* outputs, int offset, i
     }
 }
 
+// A slice of exactly N registers of frames, one channel after another
+// with the gains loaded once for all channels: the loop over channels then makes no memory access
+// besides the channel's own loads and stores, which measured faster than fourChannelPeaks. All loads
+// of channel c precede its stores (in place, out is in), and its stores precede channel c+1's loads.
+template <class V, int N>
+void shortSlicePeaks(float* const* inputs, float* const* outputs, int offset, const float* gains,
+                     typename V::F* acc) {
+    using F = typename V::F;
+    constexpr int W = V::kWidth;
+    const F cap = V::set(kMeterCapMagnitude);
+    F g[N];
+#pragma GCC unroll 16
+    for (int k = 0; k < N; ++k) {
+        g[k] = V::load(gains + k * W);
+    }
+    for (int c = 0; c < W; ++c) {
+        const float* in = inputs[c] + offset;
+        float* out = outputs[c] + offset;
+        F x[N];
+#pragma GCC unroll 16
+        for (int k = 0; k < N; ++k) {
+            x[k] = V::load(in + k * W);
+        }
+#pragma GCC unroll 16
+        for (int k = 0; k < N; ++k) {
+            V::store(out + k * W, V::zero());
+        }
+        F a0 = V::zero(), a1 = V::zero();
+#pragma GCC unroll 16
+        for (int k = 0; k < N; k += 2) {
+            a0 = peakStep<V>(cap, a0, x[k], g[k]);
+            a1 = peakStep<V>(cap, a1, x[k + 1], g[k + 1]);
+        }
+        acc[c] = V::max(a0, a1);
+    }
+}
+
 // One channel's slice on its own, for long slices: zeroes the outputs and returns the partial maxima
 // of capped |x_i| * gains[i], NaN dropping out as in fourChannelPeaks.
 template <class V>
@@ -140,11 +177,17 @@ void sliceLevels(float* const* inputs, float* const* outputs, int offset, int fr
     static_assert(kMeterChannels % W == 0 && W % 4 == 0);
     // Measured: four channels side by side win below this length, one channel at a time above it.
     constexpr int kInterleavedBelow = 256;
+    // The usual block length, for which holding the gains in registers measured faster where they
+    // fit in eight registers (leaving room for the samples).
+    constexpr int kShortSlice = 64;
+    constexpr bool kGainsInRegisters = kShortSlice / W <= 8;
     const F floor = V::set(kMeterFloorMagnitude);
     const F cap = V::set(kMeterCapMagnitude);
     for (int group = 0; group < kMeterChannels; group += W) {
         F peaks[W];
-        if (frames < kInterleavedBelow) {
+        if (kGainsInRegisters && frames == kShortSlice) {
+            shortSlicePeaks<V, kShortSlice / W>(inputs + group, outputs + group, offset, gains, peaks);
+        } else if (frames < kInterleavedBelow) {
             for (int c = 0; c < W; c += 4) {
                 fourChannelPeaks<V>(inputs + group + c, outputs + group + c, offset, frames, gains,
                                     peaks + c);
