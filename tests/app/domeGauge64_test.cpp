@@ -60,9 +60,13 @@ std::vector<std::string> expectedAddressLines() {
 
 class DomeGauge64 : public JackDisplayTest {
 protected:
-    // Runs the application from a folder that holds images/, as a user would.
+    // Runs the application from a folder that holds images/, as a user would. In sanitizer builds
+    // its leak check is off: the GL driver it loads leaves per-process allocations behind in code
+    // already unloaded at exit, which no suppression can name. The engine and facade tests check
+    // the project's own objects for leaks in process.
     std::unique_ptr<ChildProcess> launch(const std::string& directory = fs::path(IMAGES_DIR).parent_path(),
-                                         const std::vector<std::string>& environment = {}) {
+                                         std::vector<std::string> environment = {}) {
+        environment.push_back("ASAN_OPTIONS=detect_leaks=0");
         return std::make_unique<ChildProcess>(std::vector<std::string>{DOMEGAUGE_APP}, directory,
                                               environment);
     }
