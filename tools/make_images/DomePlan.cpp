@@ -1,5 +1,6 @@
 #include "tools/make_images/DomePlan.h"
 
+#include "app/DomePlanGeometry.h"
 #include "app/MeterLayout.h"
 #include "tools/make_images/BandStyles.h"
 #include "tools/make_images/Fonts.h"
@@ -13,14 +14,6 @@
 
 namespace {
 
-// The plan's centre is the middle speaker (channel 2) on the horizontal row through y = 222; the
-// layout's extent (about 300 by 225 pixels from there) sets the ellipse the rings are drawn on.
-constexpr float kCentreX = 307.0f;
-constexpr float kCentreY = 222.0f;
-constexpr float kUnitX = 300.0f;
-constexpr float kUnitY = 225.0f;
-// Rings through the groups the layout's speakers sit on, in units of the plan's ellipse.
-constexpr float kRings[] = {0.18f, 0.42f, 0.57f, 0.80f, 1.04f, 1.32f};
 // The diagonal spokes run through the four corner speakers.
 constexpr int kSpokeChannels[] = {31, 32, 23, 24};
 
@@ -45,8 +38,8 @@ float smoothstep(float t) {
 void paintGradient(Canvas& plan) {
     for (int y = 0; y < plan.height(); ++y) {
         for (int x = 0; x < plan.width(); ++x) {
-            const float u = (static_cast<float>(x) + 0.5f - kCentreX) / kUnitX;
-            const float v = (static_cast<float>(y) + 0.5f - kCentreY) / kUnitY;
+            const float u = (static_cast<float>(x) + 0.5f - kPlanCentreX) / kPlanUnitX;
+            const float v = (static_cast<float>(y) + 0.5f - kPlanCentreY) / kPlanUnitY;
             const float t = smoothstep(std::sqrt(u * u + v * v) / 1.45f);
             plan.setPixel(x, y, mix(kInner, kOuter, t));
         }
@@ -55,22 +48,25 @@ void paintGradient(Canvas& plan) {
 
 // Line from the centre through (x, y), long enough to leave the window.
 void paintSpoke(Canvas& plan, float x, float y, Colour c) {
-    const float dx = x - kCentreX;
-    const float dy = y - kCentreY;
+    const float dx = x - kPlanCentreX;
+    const float dy = y - kPlanCentreY;
     const float reach = 2.0f * static_cast<float>(kWindowWidth) / std::hypot(dx, dy);
-    plan.strokeLine(kCentreX, kCentreY, kCentreX + dx * reach, kCentreY + dy * reach, 1.0f, c);
+    plan.strokeLine(kPlanCentreX, kPlanCentreY, kPlanCentreX + dx * reach, kPlanCentreY + dy * reach, 1.0f,
+                    c);
 }
 
 void paintGeometry(Canvas& plan) {
-    for (float ring : kRings) {
-        plan.strokeEllipse(kCentreX, kCentreY, ring * kUnitX, ring * kUnitY, 1.0f, kRing);
+    for (float ring : kPlanRings) {
+        plan.strokeEllipse(kPlanCentreX, kPlanCentreY, ring * kPlanUnitX, ring * kPlanUnitY, 1.0f, kRing);
     }
     for (int channel : kSpokeChannels) {
         const MeterPosition p = kMeterLayout[static_cast<std::size_t>(channel)];
         paintSpoke(plan, p.x, p.y, kSpoke);
     }
-    plan.strokeLine(0.0f, kCentreY + 0.5f, static_cast<float>(kWindowWidth), kCentreY + 0.5f, 1.0f, kAxis);
-    plan.strokeLine(kCentreX + 0.5f, 0.0f, kCentreX + 0.5f, static_cast<float>(kWindowHeight), 1.0f, kSpoke);
+    plan.strokeLine(0.0f, kPlanCentreY + 0.5f, static_cast<float>(kWindowWidth), kPlanCentreY + 0.5f, 1.0f,
+                    kAxis);
+    plan.strokeLine(kPlanCentreX + 0.5f, 0.0f, kPlanCentreX + 0.5f, static_cast<float>(kWindowHeight), 1.0f,
+                    kSpoke);
 }
 
 void paintSpeakers(Canvas& plan) {

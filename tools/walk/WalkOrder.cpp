@@ -1,8 +1,10 @@
 #include "tools/walk/WalkOrder.h"
 
+#include "app/DomePlanGeometry.h"
 #include "app/MeterLayout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <numeric>
@@ -10,18 +12,16 @@
 
 namespace {
 
-// The plan is the dome seen from above: its top is the plan's centre, and a speaker lower on the
-// dome sits further out on the plan's ellipse (300 by 225 pixels per unit, as the background draws
-// it). The rings are the zenith and the six ellipses the background draws through the speakers;
-// each speaker belongs to the ring nearest to it.
-constexpr float kCentreX = 307.0f;
-constexpr float kCentreY = 222.0f;
-constexpr float kUnitX = 300.0f;
-constexpr float kUnitY = 225.0f;
-constexpr float kRingRadii[] = {0.0f, 0.18f, 0.42f, 0.57f, 0.80f, 1.04f, 1.32f};
+// The rings are the zenith and the plan's rings, the ones the background draws through the
+// speakers; each speaker belongs to the ring nearest to it.
+constexpr std::array<float, kPlanRings.size() + 1> kRingRadii = [] {
+    std::array<float, kPlanRings.size() + 1> radii{};
+    std::copy(kPlanRings.begin(), kPlanRings.end(), radii.begin() + 1);
+    return radii;
+}();
 
 float planRadius(const MeterPosition& p) {
-    return std::hypot((p.x - kCentreX) / kUnitX, (p.y - kCentreY) / kUnitY);
+    return std::hypot((p.x - kPlanCentreX) / kPlanUnitX, (p.y - kPlanCentreY) / kPlanUnitY);
 }
 
 int ringOf(const MeterPosition& p) {
@@ -37,7 +37,7 @@ int ringOf(const MeterPosition& p) {
 
 // Degrees clockwise on the screen from the plan's top (12 o'clock), in [0, 360).
 float azimuth(const MeterPosition& p) {
-    const float degrees = std::atan2(p.x - kCentreX, kCentreY - p.y) * 180.0f / 3.14159265f;
+    const float degrees = std::atan2(p.x - kPlanCentreX, kPlanCentreY - p.y) * 180.0f / 3.14159265f;
     return degrees < 0.0f ? degrees + 360.0f : degrees;
 }
 
