@@ -183,6 +183,7 @@ void sliceLevels(float* const* inputs, float* const* outputs, int offset, int fr
     constexpr bool kGainsInRegisters = kShortSlice / W <= 8;
     const F floor = V::set(kMeterFloorMagnitude);
     const F cap = V::set(kMeterCapMagnitude);
+    F maxima[kMeterChannels / W];
     for (int group = 0; group < kMeterChannels; group += W) {
         F peaks[W];
         if (kGainsInRegisters && frames == kShortSlice) {
@@ -199,7 +200,12 @@ void sliceLevels(float* const* inputs, float* const* outputs, int offset, int fr
             }
         }
         // The last frame's own term is at least the floor, so flooring the maximum is exact.
-        const F m = V::max(V::transposeMax(peaks), floor);
+        maxima[group / W] = V::max(V::transposeMax(peaks), floor);
+    }
+    // The logarithms wait until every channel is read: their long dependency chains then overlap one
+    // another instead of stalling the next channels' loads (about 10% of the time at 64 frames).
+    for (int group = 0; group < kMeterChannels; group += W) {
+        const F m = maxima[group / W];
         F db = V::min(V::max(levelDb<V>(m), V::set(kMeterFloorDb)), V::set(kMeterCapDb));
         // The floor and the cap read exactly, whatever the last bit of the logarithm.
         db = V::select(V::greaterEq(m, cap), V::set(kMeterCapDb), db);
