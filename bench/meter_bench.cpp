@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kChannels = JackLikeBuffers::kChannels;
 constexpr std::array<int, 3> kBlockLengths = {64, 256, 1024};
+constexpr std::chrono::microseconds kWarmUp{200};
 
 enum class Loop { Reference, Fast, Floor };
 
@@ -79,7 +80,13 @@ void paired(benchmark::State& state, int frames) {
     const double channelFrames = meter.channelFrames() * batch;
     std::vector<double> reference, fast, floor, referenceOverFast, fastOverFloor;
     auto timeBatch = [&](Loop loop) {
-        meter.run(loop); // untimed: wide registers and caches are awake when the clock starts
+        // Untimed, for long enough that caches are warm and the wide vector units at full speed when
+        // the clock starts: a processor may run them slowly for some microseconds after a pause,
+        // longer than one block takes at 1024 frames.
+        const auto warm = std::chrono::steady_clock::now();
+        do {
+            meter.run(loop);
+        } while (std::chrono::steady_clock::now() - warm < kWarmUp);
         const auto start = std::chrono::steady_clock::now();
         for (int b = 0; b < batch; ++b) {
             meter.run(loop);
