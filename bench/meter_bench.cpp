@@ -80,9 +80,8 @@ void paired(benchmark::State& state, int frames) {
     const double channelFrames = meter.channelFrames() * batch;
     std::vector<double> reference, fast, floor, referenceOverFast, fastOverFloor;
     auto timeBatch = [&](Loop loop) {
-        // Untimed, for long enough that caches are warm and the wide vector units at full speed when
-        // the clock starts: a processor may run them slowly for some microseconds after a pause,
-        // longer than one block takes at 1024 frames.
+        // Untimed, long enough for the loop to reach its steady speed: one block (14 us at 1024 frames)
+        // was not, the fast path's first blocks after the other loops measuring slower.
         const auto warm = std::chrono::steady_clock::now();
         do {
             meter.run(loop);
