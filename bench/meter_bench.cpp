@@ -93,9 +93,6 @@ void paired(benchmark::State& state, int frames) {
         return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
                channelFrames;
     };
-    for (Loop loop : {Loop::Reference, Loop::Fast, Loop::Floor}) {
-        meter.run(loop);
-    }
     bool forward = true;
     for (auto _ : state) {
         double r = 0, f = 0, l = 0;
