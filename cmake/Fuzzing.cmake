@@ -1,0 +1,22 @@
+# DOMEGAUGE_FUZZ builds the libFuzzer targets of tests/fuzz with clang, ASan and UBSan. The whole tree
+# is instrumented for coverage so the fuzzer sees inside the libraries, not just the entry point.
+option(DOMEGAUGE_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+
+if(DOMEGAUGE_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "DOMEGAUGE_FUZZ needs clang (configure with CXX=clang++ CC=clang)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# domegauge_fuzz(NAME LIBS ...): tests/fuzz/NAME.cpp defines LLVMFuzzerTestOneInput; its seeds live
+# in tests/fuzz/corpus/NAME/ (scripts/fuzz copies them into a scratch corpus before a run).
+function(domegauge_fuzz name)
+  cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${name}.cpp)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  domegauge_warnings(${name})
+endfunction()
