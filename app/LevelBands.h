@@ -21,6 +21,6 @@ inline constexpr std::array<BandPicture, 7> kBandPictures = {{
     {"./images/path4485.png", 64},
 }};
 
-// The band (1..7) of a level in dB, or 0 when it falls in none: every bound is strict, so a level
-// exactly on -50, -40, -35, -25, -20 or -10 dB, or NaN, gets no mark.
+// The band (1..7) of a level in dB: band 1 is below -50 dB, and each higher band starts at its
+// lower edge (-50, -40, -35, -25, -20, -10 dB), which it includes. NaN falls in no band (0).
 int levelBand(float levelDb);
