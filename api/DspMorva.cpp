@@ -12,6 +12,10 @@ DspMorva::DspMorva(int sample_rate, int buffer_size, bool auto_connect) {
     init(nullptr, createDriver(sample_rate, buffer_size, auto_connect));
 }
 
+DspMorva::DspMorva(const char* client_name, bool auto_connect) {
+    init(nullptr, new jackaudio(auto_connect), client_name);
+}
+
 DspMorva::~DspMorva() = default;
 
 audio* DspMorva::createDriver(int /*sample_rate*/, int /*buffer_size*/, bool auto_connect) {
@@ -21,8 +25,8 @@ audio* DspMorva::createDriver(int /*sample_rate*/, int /*buffer_size*/, bool aut
     return new jackaudio(auto_connect);
 }
 
-void DspMorva::init(dsp* processor, audio* driver) {
-    fEngineCore = std::make_unique<MorvaPolyEngine>(processor, driver);
+void DspMorva::init(dsp* processor, audio* driver, const char* client_name) {
+    fEngineCore = std::make_unique<MorvaPolyEngine>(processor, driver, client_name);
 }
 
 bool DspMorva::configureOSC(bool /*xmit*/, int /*inport*/, int /*outport*/, int /*errport*/,

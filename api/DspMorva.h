@@ -13,6 +13,8 @@ public:
     explicit DspMorva(bool auto_connect = true);
     // The JACK server decides the rate and the block size: both are ignored, with a note.
     DspMorva(int sample_rate, int buffer_size, bool auto_connect = true);
+    // The JACK driver under a client name of the caller's choice instead of the processor's.
+    DspMorva(const char* client_name, bool auto_connect);
     ~DspMorva();
 
     DspMorva(const DspMorva&) = delete;
@@ -54,6 +56,8 @@ public:
     }
 
     float getCPULoad() const { return fEngineCore->getCPULoad(); }
+    // The client name the server gave: another one than asked for when that one was taken.
+    const char* getClientName() const { return fEngineCore->getClientName(); }
     int getScreenColor() const { return fEngineCore->getScreenColor(); }
 
     // There is no remote control over the network: always false.
@@ -61,7 +65,7 @@ public:
 
 private:
     static audio* createDriver(int sample_rate, int buffer_size, bool auto_connect);
-    void init(dsp* processor, audio* driver);
+    void init(dsp* processor, audio* driver, const char* client_name = nullptr);
 
     std::unique_ptr<MorvaPolyEngine> fEngineCore;
     // The sound resource loader, attached in init, joins here; it is released before the engine.

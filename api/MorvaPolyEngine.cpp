@@ -31,8 +31,8 @@ std::string describeMetadata(dsp* processor) {
 
 } // namespace
 
-MorvaPolyEngine::MorvaPolyEngine(dsp* processor, audio* driver) {
-    init(processor ? processor : new mydsp(), driver);
+MorvaPolyEngine::MorvaPolyEngine(dsp* processor, audio* driver, const char* client_name) {
+    init(processor ? processor : new mydsp(), driver, client_name);
 }
 
 MorvaPolyEngine::~MorvaPolyEngine() {
@@ -44,7 +44,7 @@ MorvaPolyEngine::~MorvaPolyEngine() {
     fFinalProcessor.reset();
 }
 
-void MorvaPolyEngine::init(dsp* processor, audio* driver) {
+void MorvaPolyEngine::init(dsp* processor, audio* driver, const char* client_name) {
     fIsRunning = false;
     fUIJson = describeControls(processor);
     fMetaJson = describeMetadata(processor);
@@ -56,7 +56,7 @@ void MorvaPolyEngine::init(dsp* processor, audio* driver) {
     fFinalProcessor->metadata(&meta);
 
     std::unique_ptr<audio> owned(driver);
-    if (owned && owned->init(meta.fName.c_str(), fFinalProcessor.get())) {
+    if (owned && owned->init(client_name ? client_name : meta.fName.c_str(), fFinalProcessor.get())) {
         fAudioDriver = std::move(owned);
     }
 }

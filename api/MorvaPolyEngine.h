@@ -14,9 +14,10 @@
 // neutral results (0, the empty text) and change nothing.
 class MorvaPolyEngine {
 public:
-    // Takes ownership of both; a null processor means the level meter. The MIDI hub argument
-    // joins these two when the engine gains its MIDI side.
-    MorvaPolyEngine(dsp* processor, audio* driver);
+    // Takes ownership of both; a null processor means the level meter. The driver opens under
+    // client_name, or without one under the processor's "name" metadata. The MIDI hub argument
+    // joins these when the engine gains its MIDI side.
+    MorvaPolyEngine(dsp* processor, audio* driver, const char* client_name = nullptr);
     virtual ~MorvaPolyEngine();
 
     MorvaPolyEngine(const MorvaPolyEngine&) = delete;
@@ -62,9 +63,11 @@ public:
     int getScreenColor() const { return fParams.getScreenColor(); }
 
     float getCPULoad() const { return fAudioDriver ? fAudioDriver->getCPULoad() : 0.0f; }
+    // The name the server gave the client (empty without a driver).
+    const char* getClientName() const { return fAudioDriver ? fAudioDriver->getClientName() : ""; }
 
 private:
-    void init(dsp* processor, audio* driver);
+    void init(dsp* processor, audio* driver, const char* client_name);
     int indexOf(const char* address) const { return address ? fParams.getParamIndex(address) : -1; }
 
     // The polyphonic processor joins here (sharing fFinalProcessor) when a processor asks for voices.

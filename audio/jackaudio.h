@@ -31,6 +31,7 @@ public:
     // The physical capture and playback ports found when the client was opened.
     int getNumInputs() override;
     int getNumOutputs() override;
+    const char* getClientName() const override { return fClientName.c_str(); }
 
     virtual bool saveConnections();
     virtual int process(jack_nframes_t nframes);
@@ -61,6 +62,7 @@ protected:
 private:
     // The handle the server shut down: libjack leaves it to the client to release.
     std::atomic<jack_client_t*> fDeadClient{nullptr};
+    std::string fClientName; // set once the client is open, before any other thread can ask
 
     jack_client_t* client() const { return fJackClient.load(std::memory_order_relaxed); }
     bool registerPorts(int count, const char* prefix, unsigned long flags, std::vector<jack_port_t*>& ports);
