@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+// The client name the meter runs under without --name: its processor's own name, which the speaker
+// walk also connects to by default.
+inline constexpr const char* kDefaultClientName = "peakwatch";
+
 struct AppOptions {
     std::optional<std::string> clientName; // none: the meter's own name, "peakwatch"
     std::optional<std::string> server;     // none: JACK's own choice

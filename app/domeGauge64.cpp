@@ -29,7 +29,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const std::string kTitle = "domeGauge64";
-const std::string kDefaultClientName = "peakwatch";
 
 // The API object lives until the program ends and is never deleted: its client was stopped by
 // the close request. Held here, it stays reachable for leak checkers.
