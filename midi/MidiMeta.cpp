@@ -1,0 +1,106 @@
+#include "midi/MidiMeta.h"
+
+#include "controls/GenericUI.h"
+#include "controls/PathBuilder.h"
+#include "processing/dsp.h"
+#include "json/JSONUI.h"
+
+#include <cctype>
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The leading decimal integer of a text: blanks skipped, an optional sign, then digits up to the
+// first other character; 0 without digits. Saturates instead of overflowing on very long numbers.
+long long leadingInteger(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])) != 0) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) != 0; ++i) {
+        if (value <= INT_MAX) { // beyond INT_MAX the exact value no longer matters
+            value = value * 10 + (text[i] - '0');
+        }
+    }
+    return negative ? -value : value;
+}
+
+// The full address of every control that carries a value, as an address map would key them.
+class AddressList : public GenericUI, public PathBuilder {
+public:
+    std::vector<std::string> addresses;
+
+    void openTabBox(const char* label) override { fGroupLabels.emplace_back(label); }
+    void openHorizontalBox(const char* label) override { fGroupLabels.emplace_back(label); }
+    void openVerticalBox(const char* label) override { fGroupLabels.emplace_back(label); }
+    void closeBox() override {
+        if (!fGroupLabels.empty()) {
+            fGroupLabels.pop_back();
+        }
+    }
+
+    void addButton(const char* label, float*) override { add(label); }
+    void addCheckButton(const char* label, float*) override { add(label); }
+    void addVerticalSlider(const char* label, float*, float, float, float, float) override { add(label); }
+    void addHorizontalSlider(const char* label, float*, float, float, float, float) override { add(label); }
+    void addNumEntry(const char* label, float*, float, float, float, float) override { add(label); }
+    void addHorizontalBargraph(const char* label, float*, float, float) override { add(label); }
+    void addVerticalBargraph(const char* label, float*, float, float) override { add(label); }
+
+private:
+    void add(const char* label) { addresses.push_back(buildPath(label)); }
+};
+
+bool endsWith(const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+} // namespace
+
+void MidiMeta::declare(const char* key, const char* value) {
+    (*this)[key] = value;
+}
+
+std::string MidiMeta::get(const char* key, const char* def) const {
+    const auto it = find(key);
+    return it != end() ? it->second : std::string(def);
+}
+
+void MidiMeta::analyse(dsp* processor, bool& midi_sync, int& nvoices) {
+    // Only the controls are walked, not the global metadata: the words are looked for in the
+    // controls' labels and per-control metadata.
+    JSONUI jsonui;
+    processor->buildUserInterface(&jsonui);
+    const std::string json = jsonui.JSON(false);
+    const auto contains = [&json](const char* word) { return json.find(word) != std::string::npos; };
+    midi_sync = contains("midi") &&
+                (contains("start") || contains("stop") || contains("clock") || contains("timestamp"));
+
+    MidiMeta meta;
+    processor->metadata(&meta);
+    const long long count = leadingInteger(meta.get("nvoices", "0"));
+    nvoices = count < 0 ? 0 : static_cast<int>(count < INT_MAX ? count : INT_MAX);
+}
+
+bool MidiMeta::checkPolyphony(dsp* processor) {
+    AddressList list;
+    processor->buildUserInterface(&list);
+    bool freq = false;
+    bool gate = false;
+    bool gain = false;
+    for (const std::string& address : list.addresses) {
+        freq = freq || endsWith(address, "/freq");
+        gate = gate || endsWith(address, "/gate");
+        gain = gain || endsWith(address, "/gain");
+    }
+    return freq && gate && gain;
+}
