@@ -1,14 +1,12 @@
 #include "midi/MidiMeta.h"
 
-#include "controls/GenericUI.h"
-#include "controls/PathBuilder.h"
+#include "controls/MapUI.h"
 #include "processing/dsp.h"
 #include "json/JSONUI.h"
 
 #include <cctype>
 #include <climits>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -31,37 +29,6 @@ long long leadingInteger(const std::string& text) {
         }
     }
     return negative ? -value : value;
-}
-
-// The full address of every control that carries a value, as an address map would key them.
-class AddressList : public GenericUI, public PathBuilder {
-public:
-    std::vector<std::string> addresses;
-
-    void openTabBox(const char* label) override { fGroupLabels.emplace_back(label); }
-    void openHorizontalBox(const char* label) override { fGroupLabels.emplace_back(label); }
-    void openVerticalBox(const char* label) override { fGroupLabels.emplace_back(label); }
-    void closeBox() override {
-        if (!fGroupLabels.empty()) {
-            fGroupLabels.pop_back();
-        }
-    }
-
-    void addButton(const char* label, float*) override { add(label); }
-    void addCheckButton(const char* label, float*) override { add(label); }
-    void addVerticalSlider(const char* label, float*, float, float, float, float) override { add(label); }
-    void addHorizontalSlider(const char* label, float*, float, float, float, float) override { add(label); }
-    void addNumEntry(const char* label, float*, float, float, float, float) override { add(label); }
-    void addHorizontalBargraph(const char* label, float*, float, float) override { add(label); }
-    void addVerticalBargraph(const char* label, float*, float, float) override { add(label); }
-
-private:
-    void add(const char* label) { addresses.push_back(buildPath(label)); }
-};
-
-bool endsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 } // namespace
@@ -92,15 +59,15 @@ void MidiMeta::analyse(dsp* processor, bool& midi_sync, int& nvoices) {
 }
 
 bool MidiMeta::checkPolyphony(dsp* processor) {
-    AddressList list;
-    processor->buildUserInterface(&list);
+    MapUI map;
+    processor->buildUserInterface(&map);
     bool freq = false;
     bool gate = false;
     bool gain = false;
-    for (const std::string& address : list.addresses) {
-        freq = freq || endsWith(address, "/freq");
-        gate = gate || endsWith(address, "/gate");
-        gain = gain || endsWith(address, "/gain");
+    for (const auto& [address, zone] : map.getMap()) {
+        freq = freq || MapUI::endsWith(address, "/freq");
+        gate = gate || MapUI::endsWith(address, "/gate");
+        gain = gain || MapUI::endsWith(address, "/gain");
     }
     return freq && gate && gain;
 }

@@ -2,6 +2,8 @@
 
 #include "BindingsDsp.h"
 #include "midi/uiMidiPitchWheel.h"
+#include "sync/DatedControl.h"
+#include "sync/ringbuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,23 @@ TestControl control(ControlKind kind, std::vector<std::string> bindings, float m
 }
 
 const TestControl kVolume = control(K::VSlider, {"ctrl 7"}, 20.0f, 20000.0f);
+
+using Queued = std::vector<std::pair<double, float>>;
+
+// Takes every dated value queued for the zone out of its ring.
+Queued drain(float* zone) {
+    Queued queued;
+    const auto entry = GUI::gTimedZoneMap.find(zone);
+    if (entry == GUI::gTimedZoneMap.end()) {
+        ADD_FAILURE() << "the zone has no ring";
+        return queued;
+    }
+    DatedControl record(0.0, 0.0f);
+    while (ringbuffer_read(entry->second, reinterpret_cast<char*>(&record), sizeof record) == sizeof record) {
+        queued.emplace_back(record.fDate, record.fValue);
+    }
+    return queued;
+}
 
 struct InCase {
     const char* name;
@@ -326,19 +345,54 @@ TEST(MidiUIGrammar, PendingMetadataGoesToTheNextControlOnly) {
 TEST(MidiUIDated, TimestampQueuesEveryBindingsValuesButTransportStaysImmediate) {
     // The timestamp comes after the controller binding and still applies to it.
     Rig rig({kVolume, control(K::Button, {"timestamp"}), control(K::CheckButton, {"pgm 3"}),
-             control(K::Button, {"key 60"}), control(K::Button, {"start"}), control(K::Button, {"stop"})});
+             control(K::Button, {"key 60"}), control(K::Button, {"start"}), control(K::Button, {"stop"}),
+             control(K::HSlider, {"pitchwheel"}, 0.5, 2), control(K::VBargraph, {"ctrl 7"})});
     rig.processor.zone(0) = 500;
     rig.processor.zone(5) = 1;
+    rig.processor.zone(6) = 1;
+    rig.settle();
 
-    for (const Msg& m : {cc(7, 127), program(3), noteOn(60, 127), kStart, kStop}) {
-        send(rig.handler, m);
-    }
+    send(rig.handler, cc(7, 127), 10.0);
+    send(rig.handler, program(3), 11.0);
+    send(rig.handler, noteOn(60, 127), 12.0);
+    send(rig.handler, noteOff(60, 127), 13.0);
+    send(rig.handler, wheel(16383), 14.0);
+    send(rig.handler, kStart, 15.0);
+    send(rig.handler, kStop, 16.0);
 
+    // The values wait in the zones' rings, in the zones' ranges, and the zones keep theirs.
+    EXPECT_EQ(drain(&rig.processor.zone(0)), (Queued{{10.0, 20000.0f}}));
+    EXPECT_EQ(drain(&rig.processor.zone(2)), (Queued{{11.0, 1.0f}}));
+    EXPECT_EQ(drain(&rig.processor.zone(3)), (Queued{{12.0, 1.0f}, {13.0, 0.0f}}));
+    EXPECT_EQ(drain(&rig.processor.zone(6)), (Queued{{14.0, uiMidiPitchWheel::wheel2bend(16383)}}));
+    EXPECT_EQ(drain(&rig.processor.zone(7)), Queued{}); // the bargraph's gate holds for dated values too
     EXPECT_EQ(rig.processor.zone(0), 500.0f);
     EXPECT_EQ(rig.processor.zone(2), 0.0f);
     EXPECT_EQ(rig.processor.zone(3), 0.0f);
+    EXPECT_EQ(rig.processor.zone(6), 1.0f);
+    // Start and stop apply at once and leave nothing queued.
     EXPECT_EQ(rig.processor.zone(4), 1.0f);
     EXPECT_EQ(rig.processor.zone(5), 0.0f);
+    EXPECT_EQ(drain(&rig.processor.zone(4)), Queued{});
+    // A dated change reflects no item, and an immediate one only the zone's other items: none here.
+    EXPECT_EQ(rig.handler.sent, Sent{});
+}
+
+TEST(MidiUIDated, WithoutTimestampOnlyClockTicksAreQueued) {
+    Rig rig({control(K::CheckButton, {"clock"}), kVolume, control(K::VBargraph, {"clock"})});
+    rig.settle();
+
+    for (double date : {1.0, 2.0, 3.0}) {
+        send(rig.handler, kClock, date);
+    }
+    send(rig.handler, cc(7, 127));
+
+    // Each tick inverts the binding's state; a bargraph's gate is shut.
+    EXPECT_EQ(drain(&rig.processor.zone(0)), (Queued{{1.0, 1.0f}, {2.0, 0.0f}, {3.0, 1.0f}}));
+    EXPECT_EQ(drain(&rig.processor.zone(2)), Queued{});
+    EXPECT_EQ(rig.processor.zone(0), 0.0f);
+    EXPECT_EQ(drain(&rig.processor.zone(1)), Queued{});
+    EXPECT_EQ(rig.processor.zone(1), 20000.0f);
 }
 
 TEST(MidiUILifetime, RunAndStopReachTheHandler) {
