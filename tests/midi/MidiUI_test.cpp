@@ -442,7 +442,7 @@ TEST(MidiUILifetime, DeletesTheHandlerOnlyWhenAsked) {
     }
 }
 
-TEST(MidiUILifetime, WithoutAHandlerBindingsAreMadeAndSendNothing) {
+TEST(MidiUILifetime, WithoutAHandlerBindingsStillTakeValuesAndUpdatesAreSafe) {
     BindingsDsp processor(everyBindingKind());
     MidiUI ui(nullptr);
     processor.buildUserInterface(&ui);
