@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr std::uint64_t kLine = 64;
+
 // A request's size: the smallest power of two that holds it, and at least 2.
 std::uint64_t ringSize(std::uint64_t requested) {
     std::uint64_t size = 2;
@@ -37,7 +39,9 @@ std::uint64_t readSpace(const ringbuffer_t* rb, std::uint64_t r) {
 void copyOut(const ringbuffer_t* rb, std::uint64_t r, char* dest, std::uint64_t n) {
     const std::uint64_t first = std::min(n, rb->size - r);
     std::memcpy(dest, rb->buffer + r, first);
-    std::memcpy(dest + first, rb->buffer, n - first);
+    if (first < n) {
+        std::memcpy(dest + first, rb->buffer, n - first);
+    }
 }
 
 // Fills `vec` with the k bytes from index `from` on: one region, or two when they cross the end.
@@ -65,7 +69,9 @@ ringbuffer_t* ringbuffer_create(std::uint64_t requested) {
     rb->size = ringSize(requested);
     rb->size_mask = rb->size - 1;
     rb->allocated = rb->size;
-    rb->buffer = static_cast<char*>(std::malloc(rb->size));
+    // Cache-line aligned (sizes below a line are rounded up for the allocator): a message of whole
+    // lines then touches no line more than it needs, which the other side would have to give up.
+    rb->buffer = static_cast<char*>(std::aligned_alloc(kLine, std::max(rb->size, kLine)));
     if (rb->buffer == nullptr) {
         delete rb;
         return nullptr;
@@ -142,7 +148,9 @@ std::uint64_t ringbuffer_write(ringbuffer_t* rb, const char* src, std::uint64_t 
     }
     const std::uint64_t first = std::min(n, rb->size - w);
     std::memcpy(rb->buffer + w, src, first);
-    std::memcpy(rb->buffer, src + first, n - first);
+    if (first < n) {
+        std::memcpy(rb->buffer, src + first, n - first);
+    }
     // Release, once for both pieces: the reader sees the new bytes whole.
     rb->write_index.store((w + n) & rb->size_mask, std::memory_order_release);
     return n;
