@@ -110,7 +110,6 @@ void paired(benchmark::State& state, std::size_t message) {
     state.counters["ours_Bps"] = median(ours);
     state.counters["libjack_Bps"] = median(jack);
     state.counters["ours_over_libjack"] = median(ratio);
-    state.counters["worst_ratio"] = *std::min_element(ratio.begin(), ratio.end());
     state.counters["rounds"] = static_cast<double>(ratio.size());
 }
 
