@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr std::uint64_t kLine = 64;
-
 // A request's size: the smallest power of two that holds it, and at least 2.
 std::uint64_t ringSize(std::uint64_t requested) {
     std::uint64_t size = 2;
@@ -19,16 +17,17 @@ std::uint64_t ringSize(std::uint64_t requested) {
     return size;
 }
 
-// The one writer reads its own index relaxed; the reader's index with acquire, so that the bytes the
-// reader has given back are no longer being read when the writer overwrites them.
+// w is the writer's own index, which it may read relaxed as no one else stores it. The reader's index
+// is read with acquire, so that the bytes the reader has given back are no longer being read when the
+// writer overwrites them.
 std::uint64_t writeSpace(const ringbuffer_t* rb, std::uint64_t w) {
     const std::uint64_t r = rb->read_index.load(std::memory_order_acquire);
     // One byte stays free, so equal indices mean empty, never full.
     return (r - w - 1) & rb->size_mask;
 }
 
-// The one reader reads its own index relaxed; the writer's index with acquire, so that every byte it
-// covers has been copied in.
+// r is the reader's own index, read relaxed for the same reason. The writer's index is read with
+// acquire, so that every byte it covers has been copied in.
 std::uint64_t readSpace(const ringbuffer_t* rb, std::uint64_t r) {
     const std::uint64_t w = rb->write_index.load(std::memory_order_acquire);
     return (w - r) & rb->size_mask;
@@ -71,7 +70,7 @@ ringbuffer_t* ringbuffer_create(std::uint64_t requested) {
     rb->allocated = rb->size;
     // Cache-line aligned (sizes below a line are rounded up for the allocator): a message of whole
     // lines then touches no line more than it needs, which the other side would have to give up.
-    rb->buffer = static_cast<char*>(std::aligned_alloc(kLine, std::max(rb->size, kLine)));
+    rb->buffer = static_cast<char*>(std::aligned_alloc(kRingbufferLine, std::max(rb->size, kRingbufferLine)));
     if (rb->buffer == nullptr) {
         delete rb;
         return nullptr;
