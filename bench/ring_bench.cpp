@@ -16,9 +16,10 @@
 namespace {
 
 constexpr std::size_t kRingSize = 8192;
-// Bytes per timed transfer: long enough (tens of milliseconds) that starting the consumer costs little.
+// Bytes per timed transfer: long enough (milliseconds) that starting the consumer costs little, short
+// enough that many rounds fit in a run and a round that another program preempts is outvoted.
 std::size_t bytesPerTransfer(std::size_t message) {
-    return message * (message < 256 ? 1 << 18 : 1 << 15);
+    return message * (message < 256 ? 1 << 16 : 1 << 13);
 }
 constexpr std::size_t kWarmUpBytes = std::size_t{2} << 20;
 
