@@ -17,16 +17,17 @@ std::uint64_t ringSize(std::uint64_t requested) {
     return size;
 }
 
-// The one writer reads its own index relaxed; the reader's index with acquire, so that the bytes the
-// reader has given back are no longer being read when the writer overwrites them.
+// w is the writer's own index, which it may read relaxed as no one else stores it. The reader's index
+// is read with acquire, so that the bytes the reader has given back are no longer being read when the
+// writer overwrites them.
 std::uint64_t writeSpace(const ringbuffer_t* rb, std::uint64_t w) {
     const std::uint64_t r = rb->read_index.load(std::memory_order_acquire);
     // One byte stays free, so equal indices mean empty, never full.
     return (r - w - 1) & rb->size_mask;
 }
 
-// The one reader reads its own index relaxed; the writer's index with acquire, so that every byte it
-// covers has been copied in.
+// r is the reader's own index, read relaxed for the same reason. The writer's index is read with
+// acquire, so that every byte it covers has been copied in.
 std::uint64_t readSpace(const ringbuffer_t* rb, std::uint64_t r) {
     const std::uint64_t w = rb->write_index.load(std::memory_order_acquire);
     return (w - r) & rb->size_mask;
@@ -37,7 +38,9 @@ std::uint64_t readSpace(const ringbuffer_t* rb, std::uint64_t r) {
 void copyOut(const ringbuffer_t* rb, std::uint64_t r, char* dest, std::uint64_t n) {
     const std::uint64_t first = std::min(n, rb->size - r);
     std::memcpy(dest, rb->buffer + r, first);
-    std::memcpy(dest + first, rb->buffer, n - first);
+    if (first < n) {
+        std::memcpy(dest + first, rb->buffer, n - first);
+    }
 }
 
 // Fills `vec` with the k bytes from index `from` on: one region, or two when they cross the end.
@@ -65,7 +68,9 @@ ringbuffer_t* ringbuffer_create(std::uint64_t requested) {
     rb->size = ringSize(requested);
     rb->size_mask = rb->size - 1;
     rb->allocated = rb->size;
-    rb->buffer = static_cast<char*>(std::malloc(rb->size));
+    // Cache-line aligned (sizes below a line are rounded up for the allocator): a message of whole
+    // lines then touches no line more than it needs, which the other side would have to give up.
+    rb->buffer = static_cast<char*>(std::aligned_alloc(kRingbufferLine, std::max(rb->size, kRingbufferLine)));
     if (rb->buffer == nullptr) {
         delete rb;
         return nullptr;
@@ -142,7 +147,9 @@ std::uint64_t ringbuffer_write(ringbuffer_t* rb, const char* src, std::uint64_t 
     }
     const std::uint64_t first = std::min(n, rb->size - w);
     std::memcpy(rb->buffer + w, src, first);
-    std::memcpy(rb->buffer, src + first, n - first);
+    if (first < n) {
+        std::memcpy(rb->buffer, src + first, n - first);
+    }
     // Release, once for both pieces: the reader sees the new bytes whole.
     rb->write_index.store((w + n) & rb->size_mask, std::memory_order_release);
     return n;

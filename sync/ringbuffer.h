@@ -4,6 +4,9 @@
 #include <atomic>
 #include <cstdint>
 
+// The cache line of the processors the system runs on (x86-64).
+inline constexpr std::uint64_t kRingbufferLine = 64;
+
 // Invariants: both indices stay below `size`, a power of two; the ring is empty when they are equal
 // and never fills completely (one byte always stays free), so it holds at most `size` - 1 bytes.
 //
@@ -13,11 +16,12 @@
 // and reset_size require that neither side is active.
 struct ringbuffer_t {
     char* buffer; // `allocated` bytes, owned by the record
-    // Each index has a cache line of its own: the side that stores one index does not take away the
-    // line the other side is storing to.
-    alignas(64) std::atomic<std::uint64_t> write_index;
-    alignas(64) std::atomic<std::uint64_t> read_index;
-    std::uint64_t size;
+    // Each index has a cache line of its own, and the fields that never change while the ring is in
+    // use have one more: storing an index then takes no line away from the other side but the one it
+    // must see, and neither side waits for a contended line to learn where and how much to copy.
+    alignas(kRingbufferLine) std::atomic<std::uint64_t> write_index;
+    alignas(kRingbufferLine) std::atomic<std::uint64_t> read_index;
+    alignas(kRingbufferLine) std::uint64_t size;
     std::uint64_t size_mask; // size - 1
     std::int32_t locked;     // 1 after ringbuffer_mlock
     // The storage reserved at creation: the bound for ringbuffer_reset_size.

@@ -14,7 +14,11 @@
 
 namespace {
 
-constexpr std::uint64_t kTotal = 1 << 20; // bytes per ring
+// Bytes per ring: 1 MiB, or 16384 ring-fulls for the smallest rings, where every byte is a hand-over
+// between the threads (a ring of 2 holds one byte) and a full MiB takes seconds under the sanitizer.
+std::uint64_t totalBytes(std::uint64_t size) {
+    return std::min<std::uint64_t>(1 << 20, size << 14);
+}
 
 // Its period (251, a prime) does not divide any ring size, so a byte that lands at the wrong place
 // or is read twice shows as a wrong value.
@@ -40,14 +44,15 @@ private:
 
 // Alternates, chunk by chunk at random, between ringbuffer_write and the write vector + advance.
 // Gives up when the reader has stopped early, which it does at the first wrong byte.
-void writeAll(ringbuffer_t* rb, std::uint64_t maxChunk, unsigned seed, const std::atomic<bool>& readerDone) {
+void writeAll(ringbuffer_t* rb, std::uint64_t total, std::uint64_t maxChunk, unsigned seed,
+              const std::atomic<bool>& readerDone) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<std::uint64_t> chunkLength(1, maxChunk);
     std::vector<char> chunk(maxChunk);
     std::uint64_t position = 0;
     Idle idle;
-    while (position < kTotal && !readerDone.load(std::memory_order_relaxed)) {
-        const std::uint64_t want = std::min(chunkLength(random), kTotal - position);
+    while (position < total && !readerDone.load(std::memory_order_relaxed)) {
+        const std::uint64_t want = std::min(chunkLength(random), total - position);
         std::uint64_t done = 0;
         if (random() % 2 == 0) {
             for (std::uint64_t i = 0; i < want; ++i) {
@@ -70,15 +75,15 @@ void writeAll(ringbuffer_t* rb, std::uint64_t maxChunk, unsigned seed, const std
 }
 
 // Alternates between ringbuffer_read, a peek followed by a read, and the read vector + advance;
-// returns the position of the first wrong byte, or kTotal when every byte came in order.
-std::uint64_t readAll(ringbuffer_t* rb, std::uint64_t maxChunk, unsigned seed) {
+// returns the position of the first wrong byte, or `total` when every byte came in order.
+std::uint64_t readAll(ringbuffer_t* rb, std::uint64_t total, std::uint64_t maxChunk, unsigned seed) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<std::uint64_t> chunkLength(1, maxChunk);
     std::vector<char> chunk(maxChunk);
     std::vector<char> peeked(maxChunk);
     std::uint64_t position = 0;
     Idle idle;
-    while (position < kTotal) {
+    while (position < total) {
         const std::uint64_t want = chunkLength(random);
         std::uint64_t done = 0;
         switch (random() % 3) {
@@ -125,17 +130,18 @@ TEST_P(RingbufferThreads, EveryByteArrivesOnceAndInOrder) {
     ASSERT_NE(rb, nullptr);
     // Chunks up to twice the ring's size, so that some are cut short by the space.
     const std::uint64_t maxChunk = 2 * size;
+    const std::uint64_t total = totalBytes(size);
     std::uint64_t reached = 0;
     // Relaxed: it only tells the writer to stop waiting for space; nothing is published through it.
     std::atomic<bool> readerDone{false};
     std::thread reader([&] {
-        reached = readAll(rb, maxChunk, 7);
+        reached = readAll(rb, total, maxChunk, 7);
         readerDone.store(true, std::memory_order_relaxed);
     });
-    std::thread writer([&] { writeAll(rb, maxChunk, 11, readerDone); });
+    std::thread writer([&] { writeAll(rb, total, maxChunk, 11, readerDone); });
     writer.join();
     reader.join();
-    EXPECT_EQ(reached, kTotal) << "first wrong byte";
+    EXPECT_EQ(reached, total) << "first wrong byte";
     EXPECT_EQ(ringbuffer_read_space(rb), 0u);
     ringbuffer_free(rb);
 }
