@@ -30,7 +30,7 @@ void DspMorva::init(dsp* processor, audio* driver) {
     fEngineCore = std::make_unique<MorvaPolyEngine>(processor, driver);
 
     fSoundLoader = std::make_unique<SoundUI>(SoundUI::getBinaryPath(""));
-    // Voices are walked one by one, so that the sound zones of every voice are filled.
+    // Grouping is off during the walk, so that the loader reaches every voice's sound controls.
     fEngineCore->setGroup(false);
     fEngineCore->buildUserInterface(fSoundLoader.get());
     fEngineCore->setGroup(true);

@@ -78,7 +78,7 @@ void LibsndfileReader::readFile(Soundfile* soundfile, const std::string& path, i
                 soundfile->fBuffers[chan][offset + done + frame] = samples[chan];
             }
         }
-        done += std::max(got, 0);
+        done += got;
         if (got < wanted) {
             break;
         }
