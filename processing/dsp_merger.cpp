@@ -25,7 +25,7 @@ void dsp_merger::compute(int count, float** inputs, float** outputs) {
     // Audio thread: allocates nothing, locks nothing, makes no system call.
     fSlicer.run(count, inputs, outputs, [this](int frames, float** in, float** out) {
         fFirst->compute(frames, in, fFirstOut);
-        if (fSecondInputs > 0) {
+        if (fSecondInputs > 0) { // a B without inputs takes nothing; only the creation function refuses it
             for (int i = fSecondInputs; i < fFirstOutputs; ++i) {
                 float* sum = fFirstOut[i % fSecondInputs];
                 const float* added = fFirstOut[i];

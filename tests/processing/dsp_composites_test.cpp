@@ -223,8 +223,9 @@ TEST_P(StatefulComposite, ACloneIsTheSameCompositionWithStateOfItsOwn) {
     const Signals fresh = runBlocks(*original, inputs, kFrames, 64);
     std::unique_ptr<dsp> copy(original->clone());
     ASSERT_NE(copy, nullptr);
-    dsp& copied = *copy;
-    EXPECT_EQ(typeid(copied), typeid(*original));
+    const dsp& copied = *copy;
+    const dsp& source = *original;
+    EXPECT_EQ(typeid(copied), typeid(source));
     EXPECT_EQ(copy->getNumInputs(), original->getNumInputs());
     EXPECT_EQ(copy->getNumOutputs(), original->getNumOutputs());
     EXPECT_EQ(describe(*copy), describe(*original));
