@@ -85,7 +85,8 @@ TEST_F(DecimalCommaLocale, NumbersReadWithAFullStopAndTheProcessLocaleStays) {
 }
 
 TEST_F(DecimalCommaLocale, ReplayGivesTheThreadItsOwnLocaleBack) {
-    const locale_t comma = newlocale(LC_ALL_MASK, kCommaLocale, static_cast<locale_t>(nullptr));
+    // A copy of the process locale: newlocale would search LOCPATH again, which leaks in the C library.
+    const locale_t comma = duplocale(LC_GLOBAL_LOCALE);
     ASSERT_NE(comma, static_cast<locale_t>(nullptr));
     std::setlocale(LC_ALL, "C");
     const locale_t previous = uselocale(comma);
