@@ -3,6 +3,7 @@
 #include "processing/dsp_combinators.h"
 #include "processing/mydsp.h"
 #include "json/JSONUI.h"
+#include "json/JSONUIDecoder.h"
 
 #include "CombinatorFixtures.h"
 #include "support/RecordingUI.h"
@@ -136,16 +137,39 @@ void collectAddresses(const json& items, std::vector<std::string>& addresses) {
     }
 }
 
-// Two gains side by side, then the meter: its JSON description nests the composites' groups, gives
-// every control the address the visitors build, and takes A's metadata before B's.
-TEST(NestedCompositeJson, DescribesTheNestedGroupsAndAddresses) {
+// Two gains side by side, then the meter.
+std::unique_ptr<dsp> gainsThenMeter() {
     auto gains = compose(createDSPParallelize, new gain_dsp(1, 2), new gain_dsp(kChannels - 1, 1));
-    auto composite = compose(createDSPSequencer, gains.release(), new mydsp());
+    return compose(createDSPSequencer, gains.release(), new mydsp());
+}
+
+std::string describeAsJson(dsp& processor) {
+    JSONUI writer(processor.getNumInputs(), processor.getNumOutputs());
+    processor.metadata(&writer);
+    processor.buildUserInterface(&writer);
+    return writer.JSON();
+}
+
+// Every visitor call in order, without the zones, which differ between a processor and a decoder.
+template <typename Described>
+std::vector<std::string> visitLines(Described& described) {
+    RecordingUI ui;
+    described.buildUserInterface(&ui);
+    std::vector<std::string> lines;
+    for (const RecordedCall& call : ui.calls) {
+        lines.push_back(call.op + " " + call.label + " " + call.value + " " + call.address + " " +
+                        std::to_string(call.init) + " " + std::to_string(call.min) + " " +
+                        std::to_string(call.max) + " " + std::to_string(call.step));
+    }
+    return lines;
+}
+
+// The JSON description nests the composites' groups, gives every control the address the visitors
+// build, and takes A's metadata before B's.
+TEST(NestedCompositeJson, DescribesTheNestedGroupsAndAddresses) {
+    std::unique_ptr<dsp> composite = gainsThenMeter();
     ASSERT_NE(composite, nullptr);
-    JSONUI writer(composite->getNumInputs(), composite->getNumOutputs());
-    composite->metadata(&writer);
-    composite->buildUserInterface(&writer);
-    const json document = json::parse(writer.JSON());
+    const json document = json::parse(describeAsJson(*composite));
 
     EXPECT_EQ(document.at("name"), "gain"); // the first "name" declared is the first gain's
     EXPECT_EQ(document.at("filename"), "peakwatch");
@@ -186,6 +210,25 @@ TEST(NestedCompositeJson, DescribesTheNestedGroupsAndAddresses) {
         }
     }
     EXPECT_EQ(written, visited);
+}
+
+// Read back, the description replays the composite's own visitor calls, with the two gains as
+// inputs and the 64 meters as outputs at their nested addresses.
+TEST(NestedCompositeJson, ReadBackReplaysTheCompositesDescription) {
+    std::unique_ptr<dsp> composite = gainsThenMeter();
+    ASSERT_NE(composite, nullptr);
+    JSONUIDecoder decoder(describeAsJson(*composite));
+    EXPECT_EQ(decoder.fNumIns, kChannels);
+    EXPECT_EQ(decoder.fNumOuts, kChannels);
+    EXPECT_EQ(visitLines(decoder), visitLines(*composite));
+    ASSERT_EQ(decoder.fInputPaths.size(), 2u);
+    EXPECT_EQ(decoder.fInputPaths.count("/Sequencer/DSP1/Parallelizer/DSP1/gain"), 1u);
+    EXPECT_EQ(decoder.fInputPaths.count("/Sequencer/DSP1/Parallelizer/DSP2/gain"), 1u);
+    ASSERT_EQ(decoder.fOutputPaths.size(), static_cast<size_t>(kChannels));
+    for (int n = 0; n < kChannels; ++n) {
+        const std::string address = "/Sequencer/DSP2/Meter/" + std::to_string(n) + "/" + kMeterTokens[n];
+        EXPECT_EQ(decoder.fOutputPaths.count(address), 1u) << address;
+    }
 }
 
 } // namespace
