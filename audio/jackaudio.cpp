@@ -13,8 +13,11 @@ namespace {
 // One write(2), no stdio: another thread may hold a stdio lock while it blocks on a full pipe.
 // Text beyond the buffer is cut; the line end is always written.
 void writeLineUnlocked(int fd, const char* text) {
+    if (!text) {
+        text = "";
+    }
     char line[512];
-    const std::size_t length = text ? std::min(std::strlen(text), sizeof line - 1) : 0;
+    const std::size_t length = std::min(std::strlen(text), sizeof line - 1);
     std::memcpy(line, text, length);
     line[length] = '\n';
     [[maybe_unused]] const ssize_t written = ::write(fd, line, length + 1);
