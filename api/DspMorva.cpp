@@ -1,6 +1,7 @@
 #include "api/DspMorva.h"
 
 #include "audio/jackaudio.h"
+#include "sound/SoundUI.h"
 
 #include <cstdio>
 
@@ -16,6 +17,10 @@ DspMorva::DspMorva(const char* client_name, bool auto_connect) {
     init(nullptr, new jackaudio(auto_connect), client_name);
 }
 
+DspMorva::DspMorva(dsp* processor, audio* driver) {
+    init(processor, driver);
+}
+
 DspMorva::~DspMorva() = default;
 
 audio* DspMorva::createDriver(int /*sample_rate*/, int /*buffer_size*/, bool auto_connect) {
@@ -27,6 +32,12 @@ audio* DspMorva::createDriver(int /*sample_rate*/, int /*buffer_size*/, bool aut
 
 void DspMorva::init(dsp* processor, audio* driver, const char* client_name) {
     fEngineCore = std::make_unique<MorvaPolyEngine>(processor, driver, client_name);
+
+    fSoundLoader = std::make_unique<SoundUI>(SoundUI::getBinaryPath(""));
+    // Grouping is off during the walk, so that the loader reaches every voice's sound controls.
+    fEngineCore->setGroup(false);
+    fEngineCore->buildUserInterface(fSoundLoader.get());
+    fEngineCore->setGroup(true);
 }
 
 bool DspMorva::configureOSC(bool /*xmit*/, int /*inport*/, int /*outport*/, int /*errport*/,

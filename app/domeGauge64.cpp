@@ -9,6 +9,7 @@
 #include "app/MeterAddresses.h"
 #include "app/MeterLayout.h"
 #include "app/PeakHold.h"
+#include "app/StopSignals.h"
 
 #include <SFML/Graphics.hpp>
 
@@ -30,8 +31,9 @@ using Clock = std::chrono::steady_clock;
 
 const std::string kTitle = "domeGauge64";
 
-// The API object lives until the program ends and is never deleted: its client was stopped by
-// the close request. Held here, it stays reachable for leak checkers.
+// The API object lives until the window closes. It is deleted then, so that the JACK client is
+// closed: a client that merely exits stays registered until the server notices, which stalls the
+// server's graph for a second or more and makes its shutdown wait.
 DspMorva* gMorva = nullptr;
 
 void printRunning(bool running) {
@@ -108,7 +110,7 @@ private:
     Clock::time_point fLast;
 };
 
-int run(const AppOptions& options) {
+int run(const AppOptions& options, StopSignals& stopSignals) {
     if (!displayOpens()) {
         return 1;
     }
@@ -160,16 +162,16 @@ int run(const AppOptions& options) {
     DomeScene shown;
     while (window.isOpen()) {
         bool eventCame = false;
+        bool closeRequested = stopSignals.wait(0);
         sf::Event event;
         while (window.pollEvent(event)) {
             eventCame = true;
-            if (event.type == sf::Event::Closed) {
-                gMorva->stop();
-                printRunning(gMorva->isRunning());
-                window.close();
-            }
+            closeRequested = closeRequested || event.type == sf::Event::Closed;
         }
-        if (!window.isOpen()) {
+        if (closeRequested) {
+            gMorva->stop();
+            printRunning(gMorva->isRunning());
+            window.close();
             break;
         }
         const Clock::time_point now = Clock::now();
@@ -183,12 +185,17 @@ int run(const AppOptions& options) {
         }
         std::this_thread::sleep_until(pacer.nextTurn(Clock::now()));
     }
+    delete gMorva;
+    gMorva = nullptr;
     return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // Ctrl-C or a TERM ends the program like a close request, so that the JACK client is closed
+    // cleanly instead of dying in the middle of a cycle, which stalls the server for seconds.
+    StopSignals stopSignals;
     const AppCommand command = parseAppOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (command.action == AppCommand::Action::help) {
         std::cout << appUsage();
@@ -198,5 +205,5 @@ int main(int argc, char** argv) {
         std::cerr << "domeGauge64: " << command.message << " (see --help)" << std::endl;
         return AppCommand::kBadOptionStatus;
     }
-    return run(command.options);
+    return run(command.options, stopSignals);
 }
