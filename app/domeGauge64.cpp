@@ -3,6 +3,7 @@
 #include "app/LevelBands.h"
 #include "app/MeterAddresses.h"
 #include "app/MeterLayout.h"
+#include "app/StopSignals.h"
 
 #include <SFML/Graphics.hpp>
 
@@ -23,8 +24,9 @@ struct Picture {
     sf::Sprite sprite;
 };
 
-// The API object lives until the program ends and is never deleted: its client was stopped by
-// the close request. Held here, it stays reachable for leak checkers.
+// The API object lives until the window closes. It is deleted then, so that the JACK client is
+// closed: a client that merely exits stays registered until the server notices, which stalls the
+// server's graph for a second or more and makes its shutdown wait.
 DspMorva* gMorva = nullptr;
 
 void printRunning(bool running) {
@@ -34,6 +36,9 @@ void printRunning(bool running) {
 } // namespace
 
 int main() {
+    // Ctrl-C or a TERM ends the program like a close request, so that the JACK client is closed
+    // cleanly instead of dying in the middle of a cycle, which stalls the server for seconds.
+    StopSignals stopSignals;
     std::array<MeterRecord, 64> meters;
     for (std::size_t n = 0; n < meters.size(); ++n) {
         meters[n] = {kMeterLayout[n].x, kMeterLayout[n].y, -76.0f};
@@ -72,12 +77,15 @@ int main() {
 
     while (window.isOpen()) {
         sf::Event event;
+        bool closeRequested = stopSignals.wait(0);
         while (window.pollEvent(event)) {
-            if (event.type == sf::Event::Closed) {
-                gMorva->stop();
-                printRunning(gMorva->isRunning());
-                window.close();
-            }
+            closeRequested = closeRequested || event.type == sf::Event::Closed;
+        }
+        if (closeRequested) {
+            gMorva->stop();
+            printRunning(gMorva->isRunning());
+            window.close();
+            break;
         }
         window.clear(sf::Color(0, 0, 0, 255));
         window.draw(background.sprite);
@@ -97,5 +105,7 @@ int main() {
         }
         window.display();
     }
+    delete gMorva;
+    gMorva = nullptr;
     return 0;
 }

@@ -1,8 +1,10 @@
 # Shared by scripts/run and scripts/test: installing, building, and the servers they start.
-# Everything a script starts is recorded in DG_PIDS and stopped by dg_stop_started, by PID.
+# Everything a script starts is recorded by PID, clients in DG_PIDS and servers in DG_SERVER_PIDS,
+# and stopped by dg_stop_started.
 
 DG_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 DG_PIDS=()
+DG_SERVER_PIDS=()
 
 dg_say() { printf '%s\n' "$*" >&2; }
 
@@ -42,16 +44,30 @@ dg_jack_answers() {
     fi
 }
 
-# dg_start_jack NAME LOG: a dummy-backend server without realtime under a private name.
+# dg_unique_server_name STEM: STEM, this shell's process id and a random part, so that two runs on
+# one machine (two clones, CI beside a developer) never share or break each other's servers.
+dg_unique_server_name() {
+    printf '%s_%s_%s\n' "$1" "$$" "$RANDOM$RANDOM"
+}
+
+# dg_jack_running NAME: a live jackd serves that name (-n NAME).
+dg_jack_running() {
+    pgrep -x jackd -a | grep -Eq -- "(-n|--name) $1( |\$)"
+}
+
+# dg_start_jack NAME LOG: a dummy-backend server without realtime under a private name. It runs in a
+# session of its own, so that a Ctrl-C in the terminal reaches the clients first and never the server:
+# the script stops it after them (dg_stop_started).
 dg_start_jack() {
     local name="$1" log="$2"
-    # A jackd that died uncleanly leaves segments that make a new server of that name fail.
-    if ! pgrep -f "jackd .*-n $name( |$)" >/dev/null; then
+    # A jackd that died uncleanly leaves segments that make a new server of that name fail; those of a
+    # live server are never touched.
+    if ! dg_jack_running "$name"; then
         rm -f /dev/shm/jack_"$name"_* /dev/shm/jack_sem.*_"$name"_*
     fi
-    jackd -r -n "$name" -d dummy -r 48000 -p 256 -C 2 -P 2 >"$log" 2>&1 &
+    setsid jackd -r -n "$name" -d dummy -r 48000 -p 256 -C 2 -P 2 >"$log" 2>&1 </dev/null &
     local pid=$!
-    DG_PIDS+=("$pid")
+    DG_SERVER_PIDS+=("$pid")
     local i
     for i in $(seq 500); do
         dg_jack_answers "$name" && return 0
@@ -67,8 +83,8 @@ dg_start_xvfb() {
     local log="$1" fifo
     fifo="$(mktemp -u)"
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>"$log" &
-    DG_PIDS+=("$!")
+    setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>"$log" </dev/null &
+    DG_SERVER_PIDS+=("$!")
     local display
     if ! read -r -t 10 display <"$fifo"; then
         rm -f "$fifo"
@@ -79,14 +95,23 @@ dg_start_xvfb() {
     export DISPLAY=":$display"
 }
 
-dg_stop_started() {
+# dg_stop_pids PID...: asks each to end, then waits for all of them.
+dg_stop_pids() {
     local pid
-    for pid in "${DG_PIDS[@]}"; do
+    for pid in "$@"; do
         kill "$pid" 2>/dev/null || true
     done
-    for pid in "${DG_PIDS[@]}"; do
+    for pid in "$@"; do
         # jackd often ends with SIGPIPE while a client is attached; its status says nothing.
         wait "$pid" 2>/dev/null || true
     done
+}
+
+# Clients first and waited for, then the servers they use: a server stopped under its clients makes
+# them report broken sockets and leaves their semaphores behind.
+dg_stop_started() {
+    dg_stop_pids "${DG_PIDS[@]}"
     DG_PIDS=()
+    dg_stop_pids "${DG_SERVER_PIDS[@]}"
+    DG_SERVER_PIDS=()
 }

@@ -1,5 +1,5 @@
 // Base fixture for tests that need both the JACK test server and an X display: skips, never hangs,
-// when either is missing.
+// when either is missing, unless the test script announced both.
 #pragma once
 
 #include "JackTestServer.h"
@@ -15,6 +15,9 @@ protected:
             return;
         }
         if (!std::getenv("DISPLAY") || !probe.connected()) {
+            if (jacktest::announcedByTestScript()) {
+                FAIL() << "the test script started an X display but it cannot be opened";
+            }
             GTEST_SKIP() << "no X display: run scripts/test, or start Xvfb and export DISPLAY";
         }
     }

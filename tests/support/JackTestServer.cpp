@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -42,23 +45,79 @@ bool sharedServerAvailable() {
     return kNoAutostart && name && *name && serverAnswers(name);
 }
 
+bool announcedByTestScript() {
+    const char* announced = std::getenv("DOMEGAUGE_TEST_SERVERS");
+    return announced && *announced;
+}
+
+// Names carry the process id and a random part, so that test runs on one machine never share one.
+std::string uniqueServerName(const std::string& stem) {
+    std::random_device seed;
+    return stem + "_" + std::to_string(getpid()) + "_" + std::to_string(seed() % 1000000);
+}
+
+bool serverRunning(const std::string& name) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+        std::ifstream file(entry.path() / "cmdline", std::ios::binary);
+        std::vector<std::string> args;
+        for (std::string arg; std::getline(file, arg, '\0');) {
+            args.push_back(arg);
+        }
+        if (args.empty() || std::filesystem::path(args[0]).filename() != "jackd") {
+            continue;
+        }
+        for (std::size_t i = 1; i + 1 < args.size(); ++i) {
+            if ((args[i] == "-n" || args[i] == "--name") && args[i + 1] == name) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace jacktest
 
 void JackTest::SetUp() {
-    if (!jacktest::sharedServerAvailable()) {
-        GTEST_SKIP() << "no JACK test server: run scripts/test, or start a dummy jackd and export "
-                        "JACK_DEFAULT_SERVER with its name";
+    if (jacktest::sharedServerAvailable()) {
+        return;
     }
+    if (jacktest::announcedByTestScript()) {
+        FAIL() << "the test script started the JACK server '"
+               << (std::getenv("JACK_DEFAULT_SERVER") ? std::getenv("JACK_DEFAULT_SERVER") : "")
+               << "' but it does not answer";
+    }
+    GTEST_SKIP() << "no JACK test server: run scripts/test, or start a dummy jackd and export "
+                    "JACK_DEFAULT_SERVER with its name";
 }
 
-PrivateJackServer::PrivateJackServer(std::string name, int capturePorts, int playbackPorts)
-    : fName(std::move(name)) {
+PrivateJackServer::PrivateJackServer(const std::string& stem, int capturePorts, int playbackPorts)
+    : fName(jacktest::uniqueServerName(stem)), fCapturePorts(std::to_string(capturePorts)),
+      fPlaybackPorts(std::to_string(playbackPorts)) {
     removeStaleSegments();
-    const std::string capture = std::to_string(capturePorts);
-    const std::string playback = std::to_string(playbackPorts);
-    std::vector<const char*> args = {
-        "jackd", "-r",  "-n", fName.c_str(),   "-d", "dummy",          "-r",   "48000",
-        "-p",    "256", "-C", capture.c_str(), "-P", playback.c_str(), nullptr};
+    fReady = start();
+}
+
+PrivateJackServer::~PrivateJackServer() {
+    terminate();
+    // A server that died uncleanly keeps its entry in JACK's table of eight servers, which is
+    // reclaimed only when a server of the same name starts again. Unique names would leak one slot
+    // per killed server, so the name is brought back once and ended cleanly.
+    if (fEndedUncleanly && start()) {
+        terminate();
+    }
+    removeStaleSegments();
+}
+
+bool PrivateJackServer::start() {
+    std::vector<const char*> args = {"jackd", "-r",
+                                     "-n",    fName.c_str(),
+                                     "-d",    "dummy",
+                                     "-r",    "48000",
+                                     "-p",    "256",
+                                     "-C",    fCapturePorts.c_str(),
+                                     "-P",    fPlaybackPorts.c_str(),
+                                     nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -68,24 +127,24 @@ PrivateJackServer::PrivateJackServer(std::string name, int capturePorts, int pla
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         fPid = -1;
-        return;
+        return false;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
         if (jacktest::serverAnswers(fName)) {
-            fReady = true;
-            return;
+            return true;
         }
         int status;
         if (waitpid(fPid, &status, WNOHANG) == fPid) {
             fPid = -1;
-            return;
+            return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    return false;
 }
 
-PrivateJackServer::~PrivateJackServer() {
+void PrivateJackServer::terminate() {
     if (fPid <= 0) {
         return;
     }
@@ -99,6 +158,7 @@ PrivateJackServer::~PrivateJackServer() {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    fPid = -1;
 }
 
 void PrivateJackServer::kill() {
@@ -107,16 +167,22 @@ void PrivateJackServer::kill() {
         int status;
         waitpid(fPid, &status, 0);
         fPid = -1;
+        fEndedUncleanly = true;
     }
 }
 
-// A jackd that died uncleanly keeps its segments, and a new server of that name then fails.
+// A jackd that died uncleanly keeps its segments, and a new server of that name then fails. A live
+// server's segments are never touched.
 void PrivateJackServer::removeStaleSegments() const {
+    if (jacktest::serverRunning(fName)) {
+        return;
+    }
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ignored)) {
         const std::string file = entry.path().filename().string();
-        if (file.starts_with("jack_" + fName + "_") || file.ends_with("_" + fName + "_system") ||
-            file.ends_with("_" + fName + "_freewheel")) {
+        // The server's own segments, and the semaphores of the server and of its clients.
+        if (file.starts_with("jack_" + fName + "_") ||
+            (file.starts_with("jack_sem.") && file.find("_" + fName + "_") != std::string::npos)) {
             std::filesystem::remove(entry.path(), ignored);
         }
     }

@@ -14,19 +14,31 @@ bool sharedServerAvailable();
 // Open a probe client on the named server without ever starting one.
 bool serverAnswers(const std::string& name);
 
+// The test script exports DOMEGAUGE_TEST_SERVERS when it has started the servers the tests need;
+// a test that cannot reach them then fails instead of skipping.
+bool announcedByTestScript();
+
+// STEM followed by this process's id and a random part.
+std::string uniqueServerName(const std::string& stem);
+
+// A jackd process with that server name (-n) is alive on this machine.
+bool serverRunning(const std::string& name);
+
 } // namespace jacktest
 
-// Base fixture for tests that need the shared test server: skips, never hangs, when there is none.
+// Base fixture for tests that need the shared test server: skips, never hangs, when there is none;
+// fails when the test script announced one that does not answer.
 class JackTest : public testing::Test {
 protected:
     void SetUp() override;
 };
 
 // A dummy-backend jackd of the test's own, for layouts the shared server lacks or for killing it.
+// Its name is STEM made unique to this process (see name()).
 // Clients opened while it is the default (see ScopedDefaultServer) talk to it.
 class PrivateJackServer {
 public:
-    PrivateJackServer(std::string name, int capturePorts, int playbackPorts);
+    PrivateJackServer(const std::string& stem, int capturePorts, int playbackPorts);
     ~PrivateJackServer();
     PrivateJackServer(const PrivateJackServer&) = delete;
     PrivateJackServer& operator=(const PrivateJackServer&) = delete;
@@ -34,14 +46,19 @@ public:
     bool ready() const { return fReady; }
     pid_t pid() const { return fPid; }
     const std::string& name() const { return fName; }
-    // Ends the server at once (SIGKILL) and reaps it.
+    // Ends the server at once (SIGKILL) and reaps it, as a crash would.
     void kill();
 
 private:
+    bool start();
+    void terminate();
     void removeStaleSegments() const;
     std::string fName;
+    std::string fCapturePorts;
+    std::string fPlaybackPorts;
     pid_t fPid = -1;
     bool fReady = false;
+    bool fEndedUncleanly = false;
 };
 
 // Makes a server the default for the clients opened in this scope.

@@ -1,8 +1,8 @@
 // domeGauge64-walk: pink noise bursts into one of 64 JACK outputs at a time, to check a dome's
 // meter speaker by speaker. See walkUsage() for the options.
+#include "app/StopSignals.h"
 #include "tools/walk/ConnectionReport.h"
 #include "tools/walk/SpeakerWalk.h"
-#include "tools/walk/StopSignals.h"
 #include "tools/walk/WalkOptions.h"
 #include "tools/walk/WalkOrder.h"
 

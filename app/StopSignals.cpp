@@ -1,4 +1,4 @@
-#include "tools/walk/StopSignals.h"
+#include "app/StopSignals.h"
 
 #include <cerrno>
 #include <ctime>
