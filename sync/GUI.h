@@ -5,13 +5,13 @@
 #include "controls/GenericUI.h"
 #include "controls/RuntimeExport.h"
 #include "sync/clist.h"
+#include "sync/ringbuffer.h"
 
 #include <list>
 #include <map>
 #include <memory>
 
 class uiItemBase;
-struct ringbuffer_t;
 
 // Every UI operation does nothing here (GenericUI); subclasses create items in the ones they override.
 // Threads: every call below, and the construction and destruction of every GUI, happen on the
@@ -23,7 +23,7 @@ public:
     // Every live GUI, oldest first; changed only by GUI construction and destruction.
     static std::list<GUI*> fGuiList;
     // The dated-value ring of each zone that has timed items; its entries are added and removed only
-    // by the timed items, which own the rings.
+    // by the timed items, which own the rings. Rings still listed at exit are not freed.
     static std::map<float*, ringbuffer_t*> gTimedZoneMap;
 
     GUI();

@@ -1,0 +1,66 @@
+// A byte ring for one writer thread and one reader thread that never wait for each other.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+// The cache line of the processors the system runs on (x86-64).
+inline constexpr std::uint64_t kRingbufferLine = 64;
+
+// Invariants: both indices stay below `size`, a power of two; the ring is empty when they are equal
+// and never fills completely (one byte always stays free), so it holds at most `size` - 1 bytes.
+//
+// Threads: the writer changes only write_index, the reader only read_index. Each side copies its
+// bytes and then publishes its own index with release; it reads the other side's index with acquire,
+// so the bytes an index covers are always complete when the other side sees it. create, free, reset
+// and reset_size require that neither side is active.
+struct ringbuffer_t {
+    char* buffer; // `allocated` bytes, owned by the record
+    // Each index has a cache line of its own, and the fields that never change while the ring is in
+    // use have one more: storing an index then takes no line away from the other side but the one it
+    // must see, and neither side waits for a contended line to learn where and how much to copy.
+    alignas(kRingbufferLine) std::atomic<std::uint64_t> write_index;
+    alignas(kRingbufferLine) std::atomic<std::uint64_t> read_index;
+    alignas(kRingbufferLine) std::uint64_t size;
+    std::uint64_t size_mask; // size - 1
+    std::int32_t locked;     // 1 after ringbuffer_mlock
+    // The storage reserved at creation: the bound for ringbuffer_reset_size.
+    std::uint64_t allocated;
+};
+
+// One contiguous region of a ring's storage.
+struct ringbuffer_data_t {
+    char* data;
+    std::uint64_t length;
+};
+
+// The largest request ringbuffer_create accepts.
+inline constexpr std::uint64_t kRingbufferMaxRequest = std::uint64_t{1} << 31;
+
+// A ring of the smallest power of two >= the request (at least 2); null when the request exceeds
+// kRingbufferMaxRequest or memory runs out. The storage is not cleared.
+ringbuffer_t* ringbuffer_create(std::uint64_t requested);
+void ringbuffer_free(ringbuffer_t* rb);
+// Only records the wish (locked = 1): the pages are not locked in memory. Returns 0.
+int ringbuffer_mlock(ringbuffer_t* rb);
+// Empties the ring and zeroes its storage.
+void ringbuffer_reset(ringbuffer_t* rb);
+// Empties the ring and uses only the first `size` bytes of its storage from now on; a size that is
+// not a power of two, or exceeds the storage reserved at creation, changes nothing.
+void ringbuffer_reset_size(ringbuffer_t* rb, std::uint64_t size);
+
+std::uint64_t ringbuffer_read_space(const ringbuffer_t* rb);
+std::uint64_t ringbuffer_write_space(const ringbuffer_t* rb);
+
+// Each copies as many of `count` bytes as there are (never waiting) and returns that number.
+std::uint64_t ringbuffer_read(ringbuffer_t* rb, char* dest, std::uint64_t count);
+// As ringbuffer_read, but the bytes stay in the ring.
+std::uint64_t ringbuffer_peek(ringbuffer_t* rb, char* dest, std::uint64_t count);
+std::uint64_t ringbuffer_write(ringbuffer_t* rb, const char* src, std::uint64_t count);
+
+// In-place work: take the regions (region 1 continues region 0 at the start of the storage), use up
+// to their lengths, then advance by what was used. The advances are unchecked.
+void ringbuffer_get_read_vector(const ringbuffer_t* rb, ringbuffer_data_t* vec);
+void ringbuffer_get_write_vector(const ringbuffer_t* rb, ringbuffer_data_t* vec);
+void ringbuffer_read_advance(ringbuffer_t* rb, std::uint64_t count);
+void ringbuffer_write_advance(ringbuffer_t* rb, std::uint64_t count);
