@@ -1,6 +1,7 @@
 #include "api/DspMorva.h"
 
 #include "audio/jackaudio.h"
+#include "sound/SoundUI.h"
 
 #include <cstdio>
 
@@ -10,6 +11,10 @@ DspMorva::DspMorva(bool auto_connect) {
 
 DspMorva::DspMorva(int sample_rate, int buffer_size, bool auto_connect) {
     init(nullptr, createDriver(sample_rate, buffer_size, auto_connect));
+}
+
+DspMorva::DspMorva(dsp* processor, audio* driver) {
+    init(processor, driver);
 }
 
 DspMorva::~DspMorva() = default;
@@ -23,6 +28,12 @@ audio* DspMorva::createDriver(int /*sample_rate*/, int /*buffer_size*/, bool aut
 
 void DspMorva::init(dsp* processor, audio* driver) {
     fEngineCore = std::make_unique<MorvaPolyEngine>(processor, driver);
+
+    fSoundLoader = std::make_unique<SoundUI>(SoundUI::getBinaryPath(""));
+    // Grouping is off during the walk, so that the loader reaches every voice's sound controls.
+    fEngineCore->setGroup(false);
+    fEngineCore->buildUserInterface(fSoundLoader.get());
+    fEngineCore->setGroup(true);
 }
 
 bool DspMorva::configureOSC(bool /*xmit*/, int /*inport*/, int /*outport*/, int /*errport*/,

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class SoundUI;
+
 // Every operation runs on the application's thread.
 class DOMEGAUGE_API DspMorva {
 public:
@@ -60,10 +62,16 @@ public:
     // There is no remote control over the network: always false.
     bool configureOSC(bool xmit, int inport, int outport, int errport, const char* address);
 
+protected:
+    // A processor of the embedding program's own (null for the level meter) and any driver (null
+    // for none); both are owned from here on.
+    DspMorva(dsp* processor, audio* driver);
+
 private:
     static audio* createDriver(int sample_rate, int buffer_size, bool auto_connect);
     void init(dsp* processor, audio* driver);
 
+    // Declared in this order so that the loader, with every sound resource, goes before the engine.
     std::unique_ptr<MorvaPolyEngine> fEngineCore;
-    // The sound resource loader, attached in init, joins here; it is released before the engine.
+    std::unique_ptr<SoundUI> fSoundLoader;
 };
