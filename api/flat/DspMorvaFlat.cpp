@@ -78,4 +78,37 @@ int getScreenColor(MorvaPolyEngine* engine) {
     return engine->getScreenColor();
 }
 
+unsigned long keyOn(MorvaPolyEngine* engine, int pitch, int velocity) {
+    return engine->keyOn(pitch, velocity);
+}
+
+int keyOff(MorvaPolyEngine* engine, int pitch) {
+    return engine->keyOff(pitch, 127);
+}
+
+unsigned long newVoice(MorvaPolyEngine* engine) {
+    return engine->newVoice();
+}
+
+int deleteVoice(MorvaPolyEngine* engine, unsigned long voice) {
+    return engine->deleteVoice(voice);
+}
+
+void allNotesOff(MorvaPolyEngine* engine) {
+    engine->allNotesOff();
+}
+
+void propagateMidi(MorvaPolyEngine* engine, int count, double time, int type, int channel, int data1,
+                   int data2) {
+    engine->propagateMidi(count, time, type, channel, data1, data2);
+}
+
+void setVoiceParamValue(MorvaPolyEngine* engine, const char* address, unsigned long voice, float value) {
+    engine->setVoiceParamValue(address, voice, value);
+}
+
+float getVoiceParamValue(MorvaPolyEngine* engine, const char* address, unsigned long voice) {
+    return engine->getVoiceParamValue(address, voice);
+}
+
 } // extern "C"
