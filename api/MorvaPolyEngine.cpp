@@ -77,7 +77,6 @@ void MorvaPolyEngine::init(dsp* processor, audio* driver, midi_handler* midi_hub
     } else {
         fFinalProcessor.reset(processor);
     }
-    // Bindings first, as they were made before there was a parameter table.
     fFinalProcessor->buildUserInterface(&fMidiMapping);
     fFinalProcessor->buildUserInterface(&fParams);
 
