@@ -1,4 +1,5 @@
 #include "JackTestClient.h"
+#include "JackTestServer.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -104,7 +105,8 @@ int JackTestClient::process(jack_nframes_t nframes) {
 namespace jacktest {
 
 bool connect(const std::string& source, const std::string& destination, double timeoutSeconds) {
-    jack_client_t* client = jack_client_open("connector", JackNoStartServer, nullptr);
+    jack_client_t* client =
+        jack_client_open(uniqueClientName("connector").c_str(), JackNoStartServer, nullptr);
     if (!client) {
         return false;
     }

@@ -31,8 +31,9 @@ namespace jacktest {
 
 bool serverAnswers(const std::string& name) {
     jack_status_t status;
-    jack_client_t* probe = jack_client_open(
-        "probe", static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status, name.c_str());
+    jack_client_t* probe = jack_client_open(uniqueClientName("probe").c_str(),
+                                            static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+                                            &status, name.c_str());
     if (!probe) {
         return false;
     }
@@ -54,6 +55,10 @@ bool announcedByTestScript() {
 std::string uniqueServerName(const std::string& stem) {
     std::random_device seed;
     return stem + "_" + std::to_string(getpid()) + "_" + std::to_string(seed() % 1000000);
+}
+
+std::string uniqueClientName(const std::string& stem) {
+    return stem + "_" + std::to_string(getpid());
 }
 
 bool serverRunning(const std::string& name) {
