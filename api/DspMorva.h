@@ -3,13 +3,14 @@
 
 #include "api/MorvaPolyEngine.h"
 #include "audio/audio.h"
+#include "controls/RuntimeExport.h"
 
 #include <memory>
 
 class SoundUI;
 
 // Every operation runs on the application's thread.
-class DspMorva {
+class DOMEGAUGE_API DspMorva {
 public:
     // The JACK driver; auto_connect joins the outputs to the physical playback ports at start.
     explicit DspMorva(bool auto_connect = true);

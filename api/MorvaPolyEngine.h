@@ -3,6 +3,7 @@
 
 #include "audio/audio.h"
 #include "controls/APIUI.h"
+#include "controls/RuntimeExport.h"
 #include "processing/dsp.h"
 
 #include <memory>
@@ -12,7 +13,7 @@
 // the same time; control values are exchanged only through the zones.
 // A parameter index outside 0..getParamsCount()-1 and an address that is null or unknown give
 // neutral results (0, the empty text) and change nothing.
-class MorvaPolyEngine {
+class DOMEGAUGE_API MorvaPolyEngine {
 public:
     // Takes ownership of both; a null processor means the level meter. The MIDI hub argument
     // joins these two when the engine gains its MIDI side.

@@ -1,13 +1,14 @@
 // The audio driver interface: runs one processor on live audio.
 #pragma once
 
+#include "controls/RuntimeExport.h"
 #include "processing/dsp.h"
 
 #include <cstdint>
 #include <set>
 #include <utility>
 
-class audio {
+class DOMEGAUGE_API audio {
 public:
     using ShutdownCallback = void (*)(const char* message, void* arg);
     using ControlCallback = void (*)(void* arg);

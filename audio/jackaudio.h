@@ -2,6 +2,7 @@
 #pragma once
 
 #include "audio/audio.h"
+#include "controls/RuntimeExport.h"
 
 #include <jack/jack.h>
 
@@ -14,7 +15,7 @@
 // Threads: construction, init, start, stop and destruction on the owner's thread; process on the
 // JACK process thread; the sample-rate, buffer-size and shutdown callbacks on JACK's notification
 // thread, which shares only the client handle with the owner.
-class jackaudio : public audio {
+class DOMEGAUGE_API jackaudio : public audio {
 public:
     // The most ports of one direction that the process callback's stack arrays hold.
     static constexpr int kMaxPorts = 256;

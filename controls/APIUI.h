@@ -4,6 +4,7 @@
 
 #include "controls/Meta.h"
 #include "controls/PathBuilder.h"
+#include "controls/RuntimeExport.h"
 #include "controls/UI.h"
 #include "controls/ValueConverter.h"
 #include "controls/ZoneControl.h"
@@ -20,7 +21,7 @@
 // Built and queried on its owner's thread. Zone reads and writes may meet the audio thread; nothing
 // else is shared. A parameter number, axis or curve out of range gives a neutral answer (0, "",
 // -1 for lookups) and changes nothing.
-class APIUI : public PathBuilder, public Meta, public UI {
+class DOMEGAUGE_API APIUI : public PathBuilder, public Meta, public UI {
 public:
     enum ItemType { kButton = 0, kCheckButton, kVSlider, kHSlider, kNumEntry, kHBargraph, kVBargraph };
 

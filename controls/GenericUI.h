@@ -1,9 +1,10 @@
 // A visitor that ignores every call, for visitors that care about only a few of them.
 #pragma once
 
+#include "controls/RuntimeExport.h"
 #include "controls/UI.h"
 
-class GenericUI : public UI {
+class DOMEGAUGE_API GenericUI : public UI {
 public:
     ~GenericUI() override = default;
 

@@ -1,7 +1,9 @@
 // Visitor for a processor's global key/value metadata.
 #pragma once
 
-class Meta {
+#include "controls/RuntimeExport.h"
+
+class DOMEGAUGE_API Meta {
 public:
     // One processor-wide entry, key then value; both texts are only valid during the call.
     virtual void declare(const char* key, const char* value) = 0;

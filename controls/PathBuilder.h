@@ -1,10 +1,12 @@
 // Control addresses: "/" + every open group label + "/" ... + the label, spaces turned into underscores.
 #pragma once
 
+#include "controls/RuntimeExport.h"
+
 #include <string>
 #include <vector>
 
-class PathBuilder {
+class DOMEGAUGE_API PathBuilder {
 public:
     PathBuilder() = default;
     virtual ~PathBuilder() = default;

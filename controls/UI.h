@@ -1,11 +1,13 @@
 // Visitor through which a processor replays its groups, controls and per-control metadata.
 #pragma once
 
+#include "controls/RuntimeExport.h"
+
 struct Soundfile;
 
 // Labels are only valid during the call: a visitor that keeps one copies it.
 // Zones belong to the processor and stay valid as long as it lives.
-class UI {
+class DOMEGAUGE_API UI {
 public:
     virtual ~UI() = default;
 

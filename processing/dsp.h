@@ -2,9 +2,10 @@
 #pragma once
 
 #include "controls/Meta.h"
+#include "controls/RuntimeExport.h"
 #include "controls/UI.h"
 
-class dsp {
+class DOMEGAUGE_API dsp {
 public:
     virtual ~dsp() = default;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "controls/GenericUI.h"
+#include "controls/RuntimeExport.h"
 #include "sync/clist.h"
 #include "sync/ringbuffer.h"
 
@@ -17,7 +18,7 @@ class uiItemBase;
 // control thread (the one that calls the public API and builds or tears down the engine), so the
 // registry and the class-level lists take no locks. The audio thread only reads and writes zones,
 // and every zone access here goes through loadZone/storeZone.
-class GUI : public GenericUI {
+class DOMEGAUGE_API GUI : public GenericUI {
 public:
     // Every live GUI, oldest first; changed only by GUI construction and destruction.
     static std::list<GUI*> fGuiList;

@@ -1,11 +1,12 @@
 // An item that hands every new value of its zone to a plain function.
 #pragma once
 
+#include "controls/RuntimeExport.h"
 #include "sync/uiItem.h"
 
 using uiCallback = void (*)(float value, void* data);
 
-class uiCallbackItem : public uiItem {
+class DOMEGAUGE_API uiCallbackItem : public uiItem {
 public:
     uiCallbackItem(GUI* ui, float* zone, uiCallback callback, void* data);
 
@@ -18,4 +19,4 @@ protected:
 };
 
 // Creates a uiCallbackItem registered with `ui`; the GUI owns and deletes it.
-void createUiCallbackItem(GUI* ui, float* zone, uiCallback callback, void* data);
+DOMEGAUGE_API void createUiCallbackItem(GUI* ui, float* zone, uiCallback callback, void* data);

@@ -1,11 +1,12 @@
 // An item that copies every new value of its zone into further zones (a group panel into its voices).
 #pragma once
 
+#include "controls/RuntimeExport.h"
 #include "sync/uiItem.h"
 
 #include <vector>
 
-class uiGroupItem : public uiItem {
+class DOMEGAUGE_API uiGroupItem : public uiItem {
 public:
     uiGroupItem(GUI* ui, float* zone) : uiItem(ui, zone) {}
 

@@ -1,9 +1,11 @@
 // The interface of an item attached to one control zone and kept in step by a GUI's zone registry.
 #pragma once
 
+#include "controls/RuntimeExport.h"
+
 class GUI;
 
-class uiItemBase {
+class DOMEGAUGE_API uiItemBase {
 public:
     // The registry's items carry their GUI and zone in uiTypedItem; the interface itself keeps nothing.
     uiItemBase(GUI* /*ui*/, float* /*zone*/) {}

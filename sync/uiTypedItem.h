@@ -1,6 +1,7 @@
 // The item base that holds its GUI, its zone and the last value it saw there.
 #pragma once
 
+#include "controls/RuntimeExport.h"
 #include "sync/uiItemBase.h"
 
 // Only the 32-bit float form exists: zones are 32-bit floats throughout the system.
@@ -8,7 +9,7 @@ template <typename REAL>
 class uiTypedItem;
 
 template <>
-class uiTypedItem<float> : public uiItemBase {
+class DOMEGAUGE_API uiTypedItem<float> : public uiItemBase {
 public:
     // No ordinary zone holds this value (float bits 0xC7F12054), so the first update pass reflects
     // every new item.

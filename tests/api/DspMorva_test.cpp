@@ -1,5 +1,5 @@
 #include "api/DspMorva.h"
-#include "api/DspMorvaFlat.h"
+#include "api/flat/DspMorvaFlat.h"
 
 #include "JackTestServer.h"
 

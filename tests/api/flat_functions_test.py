@@ -9,7 +9,7 @@ import unittest
 class FlatFunctions(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        # The factory library links the API library, so loading it loads the flat functions too.
+        # The factory links the runtime's library; the flat functions come in their own library.
         cls.factory = ctypes.CDLL(os.environ["TEST_ENGINE_FACTORY"])
         cls.api = ctypes.CDLL(os.environ["DSPMORVA_LIBRARY"])
         cls.factory.createTestEngine.restype = ctypes.c_void_p

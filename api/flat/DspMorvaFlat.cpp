@@ -1,4 +1,4 @@
-#include "api/DspMorvaFlat.h"
+#include "api/flat/DspMorvaFlat.h"
 
 #include "api/MorvaPolyEngine.h"
 

@@ -1,9 +1,13 @@
 // The public API as plain functions over an engine handle, callable from other languages by name.
+// They live in a library of their own, which the application does not load: their plain names would
+// otherwise bind the calls of any later library to its own functions of the same names.
 #pragma once
 
 class MorvaPolyEngine;
 
 // The handle is an engine pointer that its creator hands out; there is no creation function here.
+// Every function declared here is exported from that library, whatever its build's default.
+#pragma GCC visibility push(default)
 extern "C" {
 void destroy(MorvaPolyEngine* engine);
 
@@ -31,3 +35,4 @@ void setGyrConverter(MorvaPolyEngine* engine, int index, int axis, int curve, fl
 float getCPULoad(MorvaPolyEngine* engine);
 int getScreenColor(MorvaPolyEngine* engine);
 }
+#pragma GCC visibility pop
