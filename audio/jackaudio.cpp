@@ -2,17 +2,39 @@
 
 #include "audio/FlushDenormals.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+// One write(2), no stdio: another thread may hold a stdio lock while it blocks on a full pipe.
+// Text beyond the buffer is cut; the line end is always written.
+void writeLineUnlocked(int fd, const char* text) {
+    if (!text) {
+        text = "";
+    }
+    char line[512];
+    const std::size_t length = std::min(std::strlen(text), sizeof line - 1);
+    std::memcpy(line, text, length);
+    line[length] = '\n';
+    [[maybe_unused]] const ssize_t written = ::write(fd, line, length + 1);
+}
+
+} // namespace
 
 jackaudio::jackaudio(bool auto_connect) : fConnectOnStart(auto_connect) {}
 
 jackaudio::~jackaudio() {
-    if (jack_client_t* c = client()) {
-        jackaudio::stop();
-        unregisterPorts();
+    // Taken once and cleared: a server shutdown arriving from now on finds no client to hand over.
+    if (jack_client_t* c = fJackClient.exchange(nullptr, std::memory_order_acquire)) {
+        // The connections a stop would save die with the driver: deactivating is all that is left.
+        jack_deactivate(c);
+        unregisterPorts(c);
         jack_client_close(c);
-    } else if (jack_client_t* dead = fDeadClient.load(std::memory_order_relaxed)) {
+    } else if (jack_client_t* dead = fDeadClient.exchange(nullptr, std::memory_order_relaxed)) {
         jack_client_close(dead); // its ports went with the server
     }
 }
@@ -64,27 +86,32 @@ bool jackaudio::initAux(const char* name) {
 
 void jackaudio::setDsp(dsp* processor) {
     fProcessor = nullptr;
+    jack_client_t* c = client();
+    if (!c) {
+        std::fputs("Cannot take a processor without a client\n", stderr);
+        return;
+    }
     const int inputs = processor->getNumInputs();
     const int outputs = processor->getNumOutputs();
     if (inputs > kMaxPorts || outputs > kMaxPorts) {
         std::fprintf(stderr, "Cannot register more than %d ports of one direction\n", kMaxPorts);
         return;
     }
-    if (!registerPorts(inputs, "in_", JackPortIsInput, fInPorts) ||
-        !registerPorts(outputs, "out_", JackPortIsOutput, fOutPorts)) {
-        unregisterPorts();
+    if (!registerPorts(c, inputs, "in_", JackPortIsInput, fInPorts) ||
+        !registerPorts(c, outputs, "out_", JackPortIsOutput, fOutPorts)) {
+        unregisterPorts(c);
         return;
     }
     fProcessor = processor;
-    processor->init(static_cast<int>(jack_get_sample_rate(client())));
+    processor->init(static_cast<int>(jack_get_sample_rate(c)));
 }
 
-bool jackaudio::registerPorts(int count, const char* prefix, unsigned long flags,
+bool jackaudio::registerPorts(jack_client_t* c, int count, const char* prefix, unsigned long flags,
                               std::vector<jack_port_t*>& ports) {
     for (int i = 0; i < count; ++i) {
         char name[256];
         std::snprintf(name, sizeof name, "%s%d", prefix, i);
-        jack_port_t* port = jack_port_register(client(), name, JACK_DEFAULT_AUDIO_TYPE, flags, 0);
+        jack_port_t* port = jack_port_register(c, name, JACK_DEFAULT_AUDIO_TYPE, flags, 0);
         if (!port) {
             std::fprintf(stderr, "Cannot register port %s\n", name);
             return false;
@@ -94,17 +121,17 @@ bool jackaudio::registerPorts(int count, const char* prefix, unsigned long flags
     return true;
 }
 
-void jackaudio::unregisterPorts() {
+void jackaudio::unregisterPorts(jack_client_t* c) {
     for (auto* ports : {&fInPorts, &fOutPorts}) {
         for (jack_port_t* port : *ports) {
-            jack_port_unregister(client(), port);
+            jack_port_unregister(c, port);
         }
         ports->clear();
     }
 }
 
 void jackaudio::closeClient() {
-    if (jack_client_t* c = fJackClient.exchange(nullptr, std::memory_order_relaxed)) {
+    if (jack_client_t* c = fJackClient.exchange(nullptr, std::memory_order_acquire)) {
         jack_client_close(c);
     }
 }
@@ -160,14 +187,22 @@ bool jackaudio::saveConnections() {
 }
 
 void jackaudio::loadConnections() {
+    jack_client_t* c = client();
+    if (!c) {
+        return;
+    }
     for (const auto& [source, destination] : fSavedConnections) {
-        jack_connect(client(), source.c_str(), destination.c_str());
+        jack_connect(c, source.c_str(), destination.c_str());
     }
 }
 
 void jackaudio::defaultConnections() {
+    jack_client_t* c = client();
+    if (!c) {
+        return;
+    }
     for (std::size_t i = 0; i < fOutPorts.size() && i < fPhysicalSinks.size(); ++i) {
-        jack_connect(client(), jack_port_name(fOutPorts[i]), fPhysicalSinks[i].c_str());
+        jack_connect(c, jack_port_name(fOutPorts[i]), fPhysicalSinks[i].c_str());
     }
 }
 
@@ -179,6 +214,11 @@ int jackaudio::getBufferSize() {
 int jackaudio::getSampleRate() {
     jack_client_t* c = client();
     return c ? static_cast<int>(jack_get_sample_rate(c)) : 0;
+}
+
+float jackaudio::getCPULoad() {
+    jack_client_t* c = client();
+    return c ? jack_cpu_load(c) : 0.0f;
 }
 
 int jackaudio::getNumInputs() {
@@ -209,12 +249,15 @@ int jackaudio::process(jack_nframes_t nframes) {
 }
 
 void jackaudio::shutdown(const char* message) {
-    fDeadClient.store(fJackClient.exchange(nullptr, std::memory_order_relaxed), std::memory_order_relaxed);
+    // The dead handle is recorded before the live one is cleared, so that an owner that finds the
+    // live one gone always finds the dead one (or took the live one first and closes it itself).
+    fDeadClient.store(fJackClient.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    fJackClient.store(nullptr, std::memory_order_release);
     if (fShutdownCallback) {
         fShutdownCallback(message, fShutdownArg);
     } else {
-        // At once: static destructors must not run here while the owner's thread still works.
-        std::fflush(nullptr);
+        // At once and without stdio: static destructors must not run while the owner's thread
+        // still works, and a flush could wait for ever on a stream lock that thread holds.
         std::_Exit(1);
     }
 }
@@ -236,6 +279,6 @@ int jackaudio::_jack_buffersize(jack_nframes_t nframes, void* /*arg*/) {
 }
 
 void jackaudio::_jack_info_shutdown(jack_status_t /*code*/, const char* reason, void* arg) {
-    std::fprintf(stderr, "%s\n", reason);
+    writeLineUnlocked(STDERR_FILENO, reason);
     static_cast<jackaudio*>(arg)->shutdown(reason);
 }

@@ -32,6 +32,8 @@ public:
     // The physical capture and playback ports found when the client was opened.
     int getNumInputs() override;
     int getNumOutputs() override;
+    // The server's DSP load in percent while the client is open, else 0.
+    float getCPULoad() override;
 
     virtual bool saveConnections();
     virtual int process(jack_nframes_t nframes);
@@ -49,8 +51,9 @@ protected:
     static void _jack_info_shutdown(jack_status_t code, const char* reason, void* arg);
 
     dsp* fProcessor = nullptr; // not owned
-    // Cleared by the notification thread on server shutdown while the owner may be testing it.
-    // Relaxed is enough: only the handle itself is shared, nothing is published through it.
+    // Cleared by the notification thread on server shutdown while the owner may be using it: every
+    // operation reads it once and works on that value. Cleared with release after fDeadClient is
+    // set, so that an owner that reads it as null with acquire finds the handle to release.
     std::atomic<jack_client_t*> fJackClient{nullptr};
     std::vector<jack_port_t*> fInPorts;
     std::vector<jack_port_t*> fOutPorts;
@@ -60,11 +63,13 @@ protected:
     std::list<std::pair<std::string, std::string>> fSavedConnections; // (source, destination)
 
 private:
-    // The handle the server shut down: libjack leaves it to the client to release.
+    // The handle the server shut down: libjack leaves it to the client to release. Relaxed: it is
+    // ordered by the release store that clears fJackClient.
     std::atomic<jack_client_t*> fDeadClient{nullptr};
 
-    jack_client_t* client() const { return fJackClient.load(std::memory_order_relaxed); }
-    bool registerPorts(int count, const char* prefix, unsigned long flags, std::vector<jack_port_t*>& ports);
-    void unregisterPorts();
+    jack_client_t* client() const { return fJackClient.load(std::memory_order_acquire); }
+    bool registerPorts(jack_client_t* c, int count, const char* prefix, unsigned long flags,
+                       std::vector<jack_port_t*>& ports);
+    void unregisterPorts(jack_client_t* c);
     void closeClient();
 };

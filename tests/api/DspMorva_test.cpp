@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -19,6 +21,20 @@ TEST_F(Facade, IsNotRunningUntilStarted) {
     facade.stop();
     EXPECT_FALSE(facade.isRunning());
     EXPECT_EQ(facade.getParamsCount(), 64);
+}
+
+TEST_F(Facade, ReportsTheServersCpuLoadWhileRunning) {
+    DspMorva facade(false);
+    ASSERT_TRUE(facade.start());
+    // A server that has run a few cycles always has spent some time in them.
+    float load = 0.0f;
+    for (int i = 0; i < 200 && load == 0.0f; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        load = facade.getCPULoad();
+    }
+    EXPECT_GT(load, 0.0f);
+    EXPECT_LE(load, 100.0f);
+    facade.stop();
 }
 
 TEST_F(Facade, RateAndBufferConstructorSaysSoOnceAndBehavesTheSame) {

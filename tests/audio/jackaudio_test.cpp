@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -47,6 +48,48 @@ private:
     std::string fClient;
 };
 
+// Writes a level of its own to every output, (i + 1) / 16 on output i, and keeps the largest
+// magnitude it was given on every input: a driver that hands it the wrong buffers, or mixes up
+// their order, shows it on both sides.
+class ChannelStampDsp : public decorator_dsp {
+public:
+    static constexpr int kChannels = 8;
+    static float stamp(int output) { return static_cast<float>(output + 1) / 16.0f; }
+
+    ChannelStampDsp() : decorator_dsp(new mydsp()) {}
+    int getNumInputs() override { return kChannels; }
+    int getNumOutputs() override { return kChannels; }
+    using decorator_dsp::compute;
+    void compute(int count, float** inputs, float** outputs) override {
+        for (int i = 0; i < kChannels; ++i) {
+            float peak = fInputPeaks[i].load(std::memory_order_relaxed);
+            for (int f = 0; f < count; ++f) {
+                peak = std::max(peak, std::fabs(inputs[i][f]));
+            }
+            fInputPeaks[i].store(peak, std::memory_order_relaxed);
+        }
+        for (int i = 0; i < kChannels; ++i) {
+            std::fill(outputs[i], outputs[i] + count, stamp(i));
+        }
+    }
+    float inputPeak(int i) const { return fInputPeaks[i].load(std::memory_order_relaxed); }
+
+private:
+    // Relaxed: each peak is a value of its own, published through nothing else.
+    std::array<std::atomic<float>, kChannels> fInputPeaks{};
+};
+
+// Counts how often the meter is initialised.
+class InitCountingDsp : public decorator_dsp {
+public:
+    InitCountingDsp() : decorator_dsp(new mydsp()) {}
+    void init(int sample_rate) override {
+        ++inits;
+        decorator_dsp::init(sample_rate);
+    }
+    int inits = 0;
+};
+
 class JackAudio : public JackTest {
 protected:
     void SetUp() override {
@@ -73,7 +116,6 @@ TEST_F(JackAudio, RegistersSixtyFourInputsThenOutputsBeforeInitialisingTheProces
     EXPECT_EQ(processor.getSampleRate(), driver.getSampleRate());
     EXPECT_NE(out.find("physical input system:capture_1\n"), std::string::npos) << out;
     EXPECT_NE(out.find("physical output system:playback_1\n"), std::string::npos) << out;
-    EXPECT_EQ(driver.getCPULoad(), 0.0f);
     EXPECT_GT(driver.getBufferSize(), 0);
 }
 
@@ -165,6 +207,52 @@ TEST_F(JackAudio, ToneIntoOneInputRaisesOnlyThatMeter) {
     driver.stop();
 }
 
+TEST_F(JackAudio, ComputeWritesTheOutputBuffersAndReadsTheInputsInChannelOrder) {
+    constexpr int kChannels = ChannelStampDsp::kChannels;
+    JackTestClient peer("dg_stamp_peer", kChannels, kChannels);
+    ChannelStampDsp processor;
+    jackaudio driver(false);
+    ASSERT_TRUE(driver.init("dg_stamp", &processor));
+    ASSERT_TRUE(driver.start());
+    auto toneOf = [](int input) { return 0.05f * static_cast<float>(input + 1); };
+    for (int i = 0; i < kChannels; ++i) {
+        peer.playTone(i, toneOf(i));
+    }
+    ASSERT_TRUE(peer.activate());
+    for (int i = 0; i < kChannels; ++i) {
+        const std::string n = std::to_string(i);
+        ASSERT_TRUE(jacktest::connect(peer.outputName(i), "dg_stamp:in_" + n));
+        ASSERT_TRUE(jacktest::connect("dg_stamp:out_" + n, peer.inputName(i)));
+    }
+    std::this_thread::sleep_for(100ms);
+    peer.resetPeaks();
+    const long before = peer.framesSeen();
+    std::this_thread::sleep_for(300ms);
+    ASSERT_GT(peer.framesSeen(), before) << "the peer's process callback did not run";
+    for (int i = 0; i < kChannels; ++i) {
+        EXPECT_EQ(peer.inputPeak(i), ChannelStampDsp::stamp(i)) << "out_" << i;
+        EXPECT_NEAR(processor.inputPeak(i), toneOf(i), 1e-3f) << "in_" << i;
+    }
+    driver.stop();
+}
+
+TEST_F(JackAudio, CpuLoadIsTheServersWhileTheClientIsOpenAndZeroWithoutOne) {
+    mydsp meter;
+    jackaudio driver(false);
+    EXPECT_EQ(driver.getCPULoad(), 0.0f) << "before init";
+    ASSERT_TRUE(driver.init("dg_load", &meter));
+    ASSERT_TRUE(driver.start());
+    // A server that has run a few cycles always has spent some time in them.
+    float load = 0.0f;
+    for (int i = 0; i < 200 && load == 0.0f; ++i) {
+        std::this_thread::sleep_for(10ms);
+        load = driver.getCPULoad();
+    }
+    EXPECT_GT(load, 0.0f);
+    EXPECT_LE(load, 100.0f);
+    driver.stop();
+}
+
 TEST_F(JackAudio, ControlCallbacksRunAfterEveryBlockOncePerDistinctPair) {
     std::atomic<int> calls{0};
     auto count = [](void* arg) {
@@ -227,6 +315,33 @@ TEST(JackAudioPrivateServer, ReportsThePhysicalPortCountsNotTheProcessors) {
     EXPECT_EQ(driver.getNumOutputs(), 3);
 }
 
+TEST(JackAudioPrivateServer, ServerMessagesPrintTheirLineAndLeaveTheProcessorAtItsRate) {
+    PrivateJackServer server("domegauge_resize", 2, 2);
+    ASSERT_TRUE(server.ready());
+    ScopedDefaultServer use(server.name());
+    JackTestClient observer("dg_resizer", 0, 0);
+    ASSERT_TRUE(observer.opened());
+    InitCountingDsp meter;
+    jackaudio driver(false);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(driver.init("dg_resize", &meter));
+    ASSERT_TRUE(driver.start());
+    const int period = driver.getBufferSize();
+    const int doubled = 2 * period;
+    ASSERT_EQ(jack_set_buffer_size(observer.handle(), static_cast<jack_nframes_t>(doubled)), 0);
+    for (int i = 0; i < 300 && driver.getBufferSize() != doubled; ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    std::this_thread::sleep_for(200ms); // the notice reaches the client after the new size is set
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("The sample rate is now 48000/sec\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("The buffer size is now " + std::to_string(doubled) + "/sec\n"), std::string::npos)
+        << out;
+    EXPECT_EQ(meter.inits, 1);
+    EXPECT_EQ(meter.getSampleRate(), 48000);
+    driver.stop();
+}
+
 TEST(JackAudioPrivateServer, ShutdownCallsTheCallbackAndLeavesAClosedDriver) {
     PrivateJackServer server("domegauge_gone", 2, 2);
     ASSERT_TRUE(server.ready());
@@ -259,6 +374,7 @@ TEST(JackAudioPrivateServer, ShutdownCallsTheCallbackAndLeavesAClosedDriver) {
         EXPECT_FALSE(driver.saveConnections());
         driver.stop();
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "Client no more running...\n");
+        EXPECT_EQ(driver.getCPULoad(), 0.0f) << "no client, no load";
     } // destruction makes no call on the dead client but releases it
 }
 

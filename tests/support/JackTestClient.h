@@ -35,7 +35,11 @@ public:
 
 private:
     static int processCallback(jack_nframes_t nframes, void* arg);
-    int process(jack_nframes_t nframes);
+    // Not watched by ThreadSanitizer: the port buffers it reads and writes are shared with other
+    // clients' process threads, ordered by the server's graph through futexes in shared memory that
+    // the sanitizer cannot see, and a report whose other stack it has forgotten cannot be
+    // suppressed by name.
+    __attribute__((no_sanitize("thread"))) int process(jack_nframes_t nframes);
 
     jack_client_t* fClient = nullptr;
     std::vector<jack_port_t*> fInputs;
