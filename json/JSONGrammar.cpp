@@ -57,6 +57,8 @@ bool parseItem(const char*& p, std::vector<itemInfo>& items, int& current, int d
             return false;
         }
         if (key == "type") {
+            // Moves past the current item first, so that if no type can be read the keys that
+            // follow apply to no item rather than to the one before.
             if (!items.empty()) {
                 current += 1;
             }

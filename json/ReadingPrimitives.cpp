@@ -238,12 +238,8 @@ bool parseDQString(const char*& p, std::string& text) {
 bool parseDouble(const char*& p, double& value) {
     skipBlank(p);
     const char* start = p;
-    double sign = 1.0;
-    if (tryChar(p, '+')) {
-        sign = 1.0;
-    } else if (tryChar(p, '-')) {
-        sign = -1.0;
-    }
+    // At most one sign; blanks may precede it, but not come between it and the digits.
+    const double sign = !tryChar(p, '+') && tryChar(p, '-') ? -1.0 : 1.0;
     double integer = 0.0;
     const bool integerDigits = parseDigits(p, integer, nullptr);
     double fraction = 0.0;

@@ -317,4 +317,25 @@ TEST(DecoderRoundTrip, RichDescriptionIsWrittenAgainByteForByte) {
     EXPECT_EQ(replayedUIText(decoder), text);
 }
 
+// The writer escapes what JSON requires and leaves every other byte, invalid UTF-8 included.
+TEST(DecoderRoundTrip, EveryByteOfATextReadsBack) {
+    std::string text;
+    for (int c = 1; c < 256; ++c) {
+        text += static_cast<char>(c);
+    }
+    float zone = 0;
+    JSONUI writer(1, 0);
+    writer.declare(text.c_str(), text.c_str());
+    writer.openVerticalBox(text.c_str());
+    writer.declare(&zone, text.c_str(), text.c_str());
+    writer.addButton(text.c_str(), &zone);
+    writer.closeBox();
+    JSONUIDecoder decoder(writer.JSON(false));
+    ASSERT_EQ(decoder.fItems.size(), 3u);
+    EXPECT_EQ(decoder.fItems[0].label, text);
+    EXPECT_EQ(decoder.fItems[1].label, text);
+    EXPECT_EQ(decoder.fItems[1].meta, (std::vector<std::pair<std::string, std::string>>{{text, text}}));
+    EXPECT_EQ(decoder.fGlobalMeta, (std::map<std::string, std::string>{{text, text}}));
+}
+
 } // namespace

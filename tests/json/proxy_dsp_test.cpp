@@ -132,7 +132,7 @@ TEST(ProxyOfText, CountsAreMinusOneWhenTheTextDoesNotSay) {
     EXPECT_EQ(proxy.getSampleRate(), -1);
 }
 
-TEST(ProxyOfText, InitRecordsTheRateAndResetsOnlyTheInputs) {
+TEST(ProxyOfRichProcessor, InitRecordsTheRateAndResetsOnlyTheInputs) {
     RichProcessor rich;
     proxy_dsp proxy(&rich);
     EXPECT_EQ(proxy.getSampleRate(), 44100);
