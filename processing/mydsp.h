@@ -18,7 +18,7 @@
                 X(52) X(53) X(54) X(55) X(56) X(57) X(58) X(59) X(60) X(61) X(62) X(63)
 // clang-format on
 
-class mydsp : public dsp {
+class DOMEGAUGE_API mydsp : public dsp {
 public:
     static constexpr int kChannels = kMeterChannels;
     static constexpr float kFloorDb = kMeterFloorDb;
