@@ -1,9 +1,10 @@
 // A processor that owns another one and forwards every operation to it.
 #pragma once
 
+#include "controls/RuntimeExport.h"
 #include "processing/dsp.h"
 
-class decorator_dsp : public dsp {
+class DOMEGAUGE_API decorator_dsp : public dsp {
 public:
     // Takes ownership. A decorator built with a null processor may only be destroyed.
     explicit decorator_dsp(dsp* wrapped = nullptr) : fWrapped(wrapped) {}

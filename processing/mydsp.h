@@ -1,6 +1,7 @@
 // The 64-channel peak level meter: instant attack, 80 dB/s linear fall, -70..+10 dB.
 #pragma once
 
+#include "controls/RuntimeExport.h"
 #include "processing/MeterKernels.h"
 #include "processing/dsp.h"
 
