@@ -27,7 +27,7 @@ audio* DspMorva::createDriver(int /*sample_rate*/, int /*buffer_size*/, bool aut
 }
 
 void DspMorva::init(dsp* processor, audio* driver) {
-    fEngineCore = std::make_unique<MorvaPolyEngine>(processor, driver);
+    fEngineCore = std::make_unique<MorvaPolyEngine>(processor, driver, nullptr);
 
     fSoundLoader = std::make_unique<SoundUI>(SoundUI::getBinaryPath(""));
     // Grouping is off during the walk, so that the loader reaches every voice's sound controls.

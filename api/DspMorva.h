@@ -59,6 +59,31 @@ public:
     float getCPULoad() const { return fEngineCore->getCPULoad(); }
     int getScreenColor() const { return fEngineCore->getScreenColor(); }
 
+    // Notes, voices and MIDI: the engine's; with the level meter every one answers 0 or does nothing.
+    unsigned long keyOn(int pitch, int velocity) { return fEngineCore->keyOn(pitch, velocity); }
+    int keyOff(int pitch) { return fEngineCore->keyOff(pitch, 127); }
+    unsigned long newVoice() { return fEngineCore->newVoice(); }
+    int deleteVoice(unsigned long voice) { return fEngineCore->deleteVoice(voice); }
+    void allNotesOff() { fEngineCore->allNotesOff(); }
+    void propagateMidi(int count, double time, int type, int channel, int data1, int data2) {
+        fEngineCore->propagateMidi(count, time, type, channel, data1, data2);
+    }
+    void setVoiceParamValue(const char* address, unsigned long voice, float value) {
+        fEngineCore->setVoiceParamValue(address, voice, value);
+    }
+    void setVoiceParamValue(int index, unsigned long voice, float value) {
+        fEngineCore->setVoiceParamValue(index, voice, value);
+    }
+    float getVoiceParamValue(const char* address, unsigned long voice) {
+        return fEngineCore->getVoiceParamValue(address, voice);
+    }
+    float getVoiceParamValue(int index, unsigned long voice) {
+        return fEngineCore->getVoiceParamValue(index, voice);
+    }
+    const char* getVoiceParamAddress(int index, unsigned long voice) {
+        return fEngineCore->getVoiceParamAddress(index, voice);
+    }
+
     // There is no remote control over the network: always false.
     bool configureOSC(bool xmit, int inport, int outport, int errport, const char* address);
 

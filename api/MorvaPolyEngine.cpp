@@ -1,8 +1,13 @@
 #include "api/MorvaPolyEngine.h"
 
+#include "midi/MidiMeta.h"
+#include "poly/mydsp_poly.h"
 #include "processing/mydsp.h"
 #include "sync/GUI.h"
 #include "json/JSONUI.h"
+
+#include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -29,10 +34,14 @@ std::string describeMetadata(dsp* processor) {
     return json.JSON(false);
 }
 
+unsigned long handleOf(MapUI* voice) {
+    return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(voice));
+}
+
 } // namespace
 
-MorvaPolyEngine::MorvaPolyEngine(dsp* processor, audio* driver) {
-    init(processor ? processor : new mydsp(), driver);
+MorvaPolyEngine::MorvaPolyEngine(dsp* processor, audio* driver, midi_handler* midi_hub) {
+    init(processor ? processor : new mydsp(), driver, midi_hub);
 }
 
 MorvaPolyEngine::~MorvaPolyEngine() {
@@ -41,19 +50,41 @@ MorvaPolyEngine::~MorvaPolyEngine() {
     stop();
     // The driver goes first: once its client is closed no block is computed on the processor.
     fAudioDriver.reset();
+    if (fExternalHub) {
+        fExternalHub->removeMidiIn(fPolyProcessor);
+    }
     fFinalProcessor.reset();
 }
 
-void MorvaPolyEngine::init(dsp* processor, audio* driver) {
+void MorvaPolyEngine::init(dsp* processor, audio* driver, midi_handler* midi_hub) {
     fIsRunning = false;
+    bool midiSync = false;
+    int nvoices = 0;
+    MidiMeta::analyse(processor, midiSync, nvoices);
     fUIJson = describeControls(processor);
     fMetaJson = describeMetadata(processor);
-    // One voice: the processor itself runs. The polyphonic branch chooses another one here.
-    fFinalProcessor.reset(processor);
+    if (checkPolyphony(processor) && nvoices > 0) {
+        fPolyProcessor = new mydsp_poly(processor, nvoices, true, true);
+        fFinalProcessor.reset(fPolyProcessor);
+        fMidiHub.addMidiIn(fPolyProcessor);
+        if (midi_hub) {
+            midi_hub->addMidiIn(fPolyProcessor);
+            fExternalHub = midi_hub;
+        }
+        fUIJson = describeControls(fFinalProcessor.get());
+        fMetaJson = describeMetadata(fFinalProcessor.get());
+    } else {
+        fFinalProcessor.reset(processor);
+    }
+    // Bindings first, as they were made before there was a parameter table.
+    fFinalProcessor->buildUserInterface(&fMidiMapping);
     fFinalProcessor->buildUserInterface(&fParams);
 
     MyMeta meta;
     fFinalProcessor->metadata(&meta);
+    if (midi_hub) {
+        midi_hub->setName(meta.fName);
+    }
 
     std::unique_ptr<audio> owned(driver);
     if (owned && owned->init(meta.fName.c_str(), fFinalProcessor.get())) {
@@ -134,4 +165,100 @@ void MorvaPolyEngine::setAccConverter(int index, int axis, int curve, float amin
 
 void MorvaPolyEngine::setGyrConverter(int index, int axis, int curve, float amin, float amid, float amax) {
     fParams.setGyrConverter(index, axis, curve, amin, amid, amax);
+}
+
+bool MorvaPolyEngine::checkPolyphony(dsp* processor) const {
+    return fUIJson.find("keyboard") != std::string::npos || fUIJson.find("poly") != std::string::npos ||
+           MidiMeta::checkPolyphony(processor);
+}
+
+void MorvaPolyEngine::setGroup(bool group) {
+    if (fPolyProcessor) {
+        fPolyProcessor->setGroup(group);
+    }
+}
+
+unsigned long MorvaPolyEngine::keyOn(int pitch, int velocity) {
+    return fPolyProcessor ? handleOf(fPolyProcessor->keyOn(0, pitch, velocity)) : 0;
+}
+
+int MorvaPolyEngine::keyOff(int pitch, int velocity) {
+    if (!fPolyProcessor) {
+        return 0;
+    }
+    fPolyProcessor->keyOff(0, pitch, velocity);
+    return 1;
+}
+
+unsigned long MorvaPolyEngine::newVoice() {
+    return fPolyProcessor ? handleOf(fPolyProcessor->newVoice()) : 0;
+}
+
+int MorvaPolyEngine::deleteVoice(unsigned long voice) {
+    if (!fPolyProcessor) {
+        return 0;
+    }
+    // A handle of no voice is reported by the processor, as a pointer that is none of its voices.
+    dsp_voice* found = voiceOf(voice);
+    fPolyProcessor->deleteVoice(found);
+    return found ? 1 : 0;
+}
+
+void MorvaPolyEngine::allNotesOff() {
+    if (fPolyProcessor) {
+        fPolyProcessor->allNotesOff(false);
+    }
+}
+
+void MorvaPolyEngine::propagateMidi(int count, double time, int type, int channel, int data1, int data2) {
+    if (count == 3) {
+        fMidiHub.handleData2(time, type, channel, data1, data2);
+    } else if (count == 2) {
+        fMidiHub.handleData1(time, type, channel, data1);
+    } else if (count == 1) {
+        fMidiHub.handleSync(time, type);
+    }
+    GUI::updateAllGuis();
+}
+
+dsp_voice* MorvaPolyEngine::voiceOf(unsigned long voice) const {
+    // Compared as identities only: a handle that is not one of the voices is never dereferenced.
+    if (!fPolyProcessor || voice == 0) {
+        return nullptr;
+    }
+    return fPolyProcessor->findVoice(reinterpret_cast<const MapUI*>(static_cast<std::uintptr_t>(voice)));
+}
+
+void MorvaPolyEngine::setVoiceParamValue(const char* address, unsigned long voice, float value) {
+    if (dsp_voice* found = voiceOf(voice); found && address) {
+        found->setParamValue(address, value);
+    }
+}
+
+void MorvaPolyEngine::setVoiceParamValue(int index, unsigned long voice, float value) {
+    if (dsp_voice* found = voiceOf(voice); found && index < found->getParamsCount()) {
+        found->setParamValue(found->getParamAddress(index), value);
+    }
+}
+
+float MorvaPolyEngine::getVoiceParamValue(const char* address, unsigned long voice) {
+    dsp_voice* found = voiceOf(voice);
+    return found && address ? found->getParamValue(address) : 0.0f;
+}
+
+float MorvaPolyEngine::getVoiceParamValue(int index, unsigned long voice) {
+    dsp_voice* found = voiceOf(voice);
+    return found && index < found->getParamsCount() ? found->getParamValue(found->getParamAddress(index))
+                                                    : 0.0f;
+}
+
+const char* MorvaPolyEngine::getVoiceParamAddress(int index, unsigned long voice) {
+    dsp_voice* found = voiceOf(voice);
+    if (!found || found->getParamsCount() == 0 || index >= found->getParamsCount()) {
+        return "";
+    }
+    // The map's own key: it lives as long as the voice, where getParamAddress returns a copy.
+    auto entry = found->getMap().begin();
+    std::advance(entry, index > 0 ? index : 0);
+    return entry->first.c_str();
 }

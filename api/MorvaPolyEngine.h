@@ -1,13 +1,19 @@
-// The engine: owns the processor that runs, its parameter table, its two JSON texts and its driver.
+// The engine: owns the processor that runs, its parameter table, its two JSON texts, its driver, and
+// its MIDI hub with the MIDI mapping; a processor that asks for voices runs as a polyphonic one.
 #pragma once
 
 #include "audio/audio.h"
 #include "controls/APIUI.h"
 #include "controls/RuntimeExport.h"
+#include "midi/MidiUI.h"
+#include "midi/midi_handler.h"
 #include "processing/dsp.h"
 
 #include <memory>
 #include <string>
+
+class dsp_voice;
+class mydsp_poly;
 
 // Every operation runs on the application's thread. The audio thread computes the processor at
 // the same time; control values are exchanged only through the zones.
@@ -15,9 +21,10 @@
 // neutral results (0, the empty text) and change nothing.
 class DOMEGAUGE_API MorvaPolyEngine {
 public:
-    // Takes ownership of both; a null processor means the level meter. The MIDI hub argument
-    // joins these two when the engine gains its MIDI side.
-    MorvaPolyEngine(dsp* processor, audio* driver);
+    // Takes ownership of the processor and the driver; a null processor means the level meter. The
+    // external MIDI hub stays the caller's and must outlive the engine: it is named after the
+    // processor and, for a polyphonic one, delivers notes to it too.
+    MorvaPolyEngine(dsp* processor, audio* driver, midi_handler* midi_hub = nullptr);
     virtual ~MorvaPolyEngine();
 
     MorvaPolyEngine(const MorvaPolyEngine&) = delete;
@@ -54,7 +61,27 @@ public:
     void buildUserInterface(UI* ui) { fFinalProcessor->buildUserInterface(ui); }
 
     // Whether a polyphonic processor drives its voices as one group; nothing for one voice.
-    void setGroup(bool /*group*/) {}
+    void setGroup(bool group);
+
+    // Notes and voices. A voice handle names one voice of the polyphonic processor, 0 none. Without
+    // polyphony every operation answers 0 and changes nothing. A handle that is not one of this
+    // engine's voices is never followed: it gives 0, the empty text or no change.
+    unsigned long keyOn(int pitch, int velocity);
+    int keyOff(int pitch, int velocity);
+    unsigned long newVoice();
+    int deleteVoice(unsigned long voice);
+    void allNotesOff();
+
+    // A MIDI message of 1, 2 or 3 bytes, already split, into the engine's hub; then the update pass.
+    void propagateMidi(int count, double time, int type, int channel, int data1, int data2);
+
+    // One voice's own controls, by address or by the index of its address in byte-wise order; no
+    // update pass. An address text stays valid while the voice exists.
+    void setVoiceParamValue(const char* address, unsigned long voice, float value);
+    void setVoiceParamValue(int index, unsigned long voice, float value);
+    float getVoiceParamValue(const char* address, unsigned long voice);
+    float getVoiceParamValue(int index, unsigned long voice);
+    const char* getVoiceParamAddress(int index, unsigned long voice);
 
     void propagateAcc(int axis, float value);
     void propagateGyr(int axis, float value);
@@ -65,15 +92,24 @@ public:
     float getCPULoad() const { return fAudioDriver ? fAudioDriver->getCPULoad() : 0.0f; }
 
 private:
-    void init(dsp* processor, audio* driver);
+    void init(dsp* processor, audio* driver, midi_handler* midi_hub);
+    // The control description mentions "keyboard" or "poly", or the processor has note controls.
+    bool checkPolyphony(dsp* processor) const;
+    // The voice with that identity, or null for any other value.
+    dsp_voice* voiceOf(unsigned long voice) const;
     int indexOf(const char* address) const { return address ? fParams.getParamIndex(address) : -1; }
 
-    // The polyphonic processor joins here (sharing fFinalProcessor) when a processor asks for voices.
+    // The same object as fFinalProcessor when the processor plays as several voices, else null.
+    mydsp_poly* fPolyProcessor = nullptr;
     std::unique_ptr<dsp> fFinalProcessor;
     APIUI fParams;
     std::string fUIJson;
     std::string fMetaJson;
     bool fIsRunning = false;
     std::unique_ptr<audio> fAudioDriver;
-    // The engine's MIDI hub and its MIDI mapping follow here.
+    midi_handler fMidiHub{"MIDIHandler"};
+    // Registers itself as the hub's first receiver.
+    MidiUI fMidiMapping{&fMidiHub, false};
+    // The caller's hub that the polyphonic processor was added to, left before the processor goes.
+    midi_handler* fExternalHub = nullptr;
 };

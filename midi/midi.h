@@ -1,6 +1,8 @@
 // The interface through which decoded MIDI messages reach whatever reacts to them.
 #pragma once
 
+#include "controls/RuntimeExport.h"
+
 #include <vector>
 
 class MapUI;
@@ -11,7 +13,7 @@ class MapUI;
 // Channels are 0 to 15 and data values MIDI data bytes (0 to 127), except the 14-bit wheel value
 // (0 to 16383); the date's unit is the sender's. Senders may pass other values: receivers that care
 // about ranges check them.
-class midi {
+class DOMEGAUGE_API midi {
 public:
     virtual ~midi() = default;
 

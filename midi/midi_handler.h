@@ -2,6 +2,7 @@
 // hands each one to every registered receiver.
 #pragma once
 
+#include "controls/RuntimeExport.h"
 #include "midi/midi.h"
 
 #include <string>
@@ -11,7 +12,7 @@
 // operations are the interface's defaults and do nothing.
 // Threads: messages are decoded and delivered on the caller's thread, receivers one after the
 // other, without locks; addMidiIn and removeMidiIn must not run while a message is dispatched.
-class midi_handler : public midi {
+class DOMEGAUGE_API midi_handler : public midi {
 public:
     explicit midi_handler(const std::string& name) : fName(name) {}
     ~midi_handler() override = default;

@@ -20,6 +20,7 @@ void onEngine(MorvaPolyEngine* engine, Operation operation) {
 }
 
 constexpr int kNoScreenColor = -1;
+constexpr unsigned long kNoVoice = 0;
 
 } // namespace
 
@@ -97,6 +98,39 @@ float getCPULoad(MorvaPolyEngine* engine) {
 
 int getScreenColor(MorvaPolyEngine* engine) {
     return onEngine(engine, kNoScreenColor, [](MorvaPolyEngine& e) { return e.getScreenColor(); });
+}
+
+unsigned long keyOn(MorvaPolyEngine* engine, int pitch, int velocity) {
+    return onEngine(engine, kNoVoice, [=](MorvaPolyEngine& e) { return e.keyOn(pitch, velocity); });
+}
+
+int keyOff(MorvaPolyEngine* engine, int pitch) {
+    return onEngine(engine, 0, [=](MorvaPolyEngine& e) { return e.keyOff(pitch, 127); });
+}
+
+unsigned long newVoice(MorvaPolyEngine* engine) {
+    return onEngine(engine, kNoVoice, [](MorvaPolyEngine& e) { return e.newVoice(); });
+}
+
+int deleteVoice(MorvaPolyEngine* engine, unsigned long voice) {
+    return onEngine(engine, 0, [=](MorvaPolyEngine& e) { return e.deleteVoice(voice); });
+}
+
+void allNotesOff(MorvaPolyEngine* engine) {
+    onEngine(engine, [](MorvaPolyEngine& e) { e.allNotesOff(); });
+}
+
+void propagateMidi(MorvaPolyEngine* engine, int count, double time, int type, int channel, int data1,
+                   int data2) {
+    onEngine(engine, [=](MorvaPolyEngine& e) { e.propagateMidi(count, time, type, channel, data1, data2); });
+}
+
+void setVoiceParamValue(MorvaPolyEngine* engine, const char* address, unsigned long voice, float value) {
+    onEngine(engine, [=](MorvaPolyEngine& e) { e.setVoiceParamValue(address, voice, value); });
+}
+
+float getVoiceParamValue(MorvaPolyEngine* engine, const char* address, unsigned long voice) {
+    return onEngine(engine, 0.0f, [=](MorvaPolyEngine& e) { return e.getVoiceParamValue(address, voice); });
 }
 
 } // extern "C"

@@ -36,5 +36,16 @@ void setGyrConverter(MorvaPolyEngine* engine, int index, int axis, int curve, fl
 
 float getCPULoad(MorvaPolyEngine* engine);
 int getScreenColor(MorvaPolyEngine* engine);
+
+// Voice handles as the engine gives them; with the level meter every one answers 0.
+unsigned long keyOn(MorvaPolyEngine* engine, int pitch, int velocity);
+int keyOff(MorvaPolyEngine* engine, int pitch);
+unsigned long newVoice(MorvaPolyEngine* engine);
+int deleteVoice(MorvaPolyEngine* engine, unsigned long voice);
+void allNotesOff(MorvaPolyEngine* engine);
+void propagateMidi(MorvaPolyEngine* engine, int count, double time, int type, int channel, int data1,
+                   int data2);
+void setVoiceParamValue(MorvaPolyEngine* engine, const char* address, unsigned long voice, float value);
+float getVoiceParamValue(MorvaPolyEngine* engine, const char* address, unsigned long voice);
 }
 #pragma GCC visibility pop

@@ -6,10 +6,13 @@
 #include "api/flat/DspMorvaFlat.h"
 #include "processing/dsp.h"
 
+#include "poly/SineSynth.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -259,6 +262,17 @@ const std::vector<FlatCall>& nullHandleOnlyCalls() {
         {"propagateAcc on axis 0", [](MorvaPolyEngine*& e) { return propagateAcc(e, 0, 1.0f), ""; }, ""},
         {"setAccConverter of 0",
          [](MorvaPolyEngine*& e) { return setAccConverter(e, 0, 0, 0, -1, 0, 1), ""; }, ""},
+        {"keyOn", [](MorvaPolyEngine*& e) { return show(static_cast<int>(keyOn(e, 60, 100))); }, show(0)},
+        {"keyOff", [](MorvaPolyEngine*& e) { return show(keyOff(e, 60)); }, show(0)},
+        {"newVoice", [](MorvaPolyEngine*& e) { return show(static_cast<int>(newVoice(e))); }, show(0)},
+        {"deleteVoice", [](MorvaPolyEngine*& e) { return show(deleteVoice(e, 5)); }, show(0)},
+        {"allNotesOff", [](MorvaPolyEngine*& e) { return allNotesOff(e), ""; }, ""},
+        {"propagateMidi", [](MorvaPolyEngine*& e) { return propagateMidi(e, 3, 0.0, 0x90, 0, 60, 100), ""; },
+         ""},
+        {"setVoiceParamValue",
+         [](MorvaPolyEngine*& e) { return setVoiceParamValue(e, "/synth/freq", 5, 1.0f), ""; }, ""},
+        {"getVoiceParamValue",
+         [](MorvaPolyEngine*& e) { return show(getVoiceParamValue(e, "/synth/freq", 5)); }, show(0.0f)},
         {"destroy", [](MorvaPolyEngine*& e) { return destroy(e), ""; }, ""},
     };
     return calls;
@@ -267,7 +281,7 @@ const std::vector<FlatCall>& nullHandleOnlyCalls() {
 class HostileFlatCalls : public testing::TestWithParam<FlatCall> {};
 
 TEST_P(HostileFlatCalls, GiveTheNeutralResultAndChangeNothingOnAnEngine) {
-    MorvaPolyEngine* engine = new MorvaPolyEngine(new SensorFixtureDsp(), nullptr);
+    MorvaPolyEngine* engine = new MorvaPolyEngine(new SensorFixtureDsp(), nullptr, nullptr);
     ASSERT_EQ(getParamsCount(engine), kParams);
     for (int p = 0; p < kParams; ++p) {
         setParamIdValue(engine, p, kKnown[p]);
@@ -295,5 +309,73 @@ TEST_P(NullHandleFlatCalls, GiveTheNeutralResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NullHandleFlatCalls, testing::ValuesIn(nullHandleOnlyCalls()));
+
+// Voice handles that name none of an engine's voices: a value no voice has, one next to a real
+// voice's, the largest, and the address of something that is not a voice.
+struct MadeUpHandle {
+    const char* name;
+    std::function<unsigned long(unsigned long real)> handle;
+    friend void PrintTo(const MadeUpHandle& h, std::ostream* os) { *os << h.name; }
+};
+
+float gStranger = 1.0f;
+
+const MadeUpHandle kMadeUpHandles[] = {
+    {"none", [](unsigned long) { return 0ul; }},
+    {"five", [](unsigned long) { return 5ul; }},
+    {"next_to_a_real_one", [](unsigned long real) { return real + 1; }},
+    {"largest", [](unsigned long) { return ~0ul; }},
+    {"address_of_a_float",
+     [](unsigned long) { return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(&gStranger)); }},
+};
+
+class SynthFacade : public DspMorva {
+public:
+    SynthFacade() : DspMorva(new SineSynth(4), nullptr) {}
+};
+
+class MadeUpVoiceHandles : public testing::TestWithParam<MadeUpHandle> {};
+
+TEST_P(MadeUpVoiceHandles, ReadNeutralAndTouchNoVoiceThroughTheFacade) {
+    SynthFacade facade;
+    const unsigned long real = facade.newVoice();
+    ASSERT_NE(real, 0u);
+    facade.setVoiceParamValue("/synth/freq", real, 330.0f);
+    const unsigned long handle = GetParam().handle(real);
+    facade.setVoiceParamValue("/synth/freq", handle, 99.0f);
+    facade.setVoiceParamValue(0, handle, 99.0f);
+    EXPECT_EQ(facade.getVoiceParamValue("/synth/freq", handle), 0.0f);
+    EXPECT_EQ(facade.getVoiceParamValue(0, handle), 0.0f);
+    EXPECT_STREQ(facade.getVoiceParamAddress(0, handle), "");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(facade.deleteVoice(handle), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(gStranger, 1.0f);
+    EXPECT_EQ(facade.getVoiceParamValue("/synth/freq", real), 330.0f);
+    EXPECT_EQ(facade.deleteVoice(real), 1);
+}
+
+TEST_P(MadeUpVoiceHandles, ReadNeutralAndTouchNoVoiceThroughTheFlatFunctions) {
+    MorvaPolyEngine* engine = new MorvaPolyEngine(new SineSynth(4), nullptr, nullptr);
+    const unsigned long real = newVoice(engine);
+    ASSERT_NE(real, 0u);
+    setVoiceParamValue(engine, "/synth/freq", real, 330.0f);
+    const unsigned long handle = GetParam().handle(real);
+    setVoiceParamValue(engine, "/synth/freq", handle, 99.0f);
+    EXPECT_EQ(getVoiceParamValue(engine, "/synth/freq", handle), 0.0f);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(deleteVoice(engine, handle), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(gStranger, 1.0f);
+    EXPECT_EQ(getVoiceParamValue(engine, "/synth/freq", real), 330.0f);
+    EXPECT_EQ(getVoiceParamValue(engine, nullptr, real), 0.0f);
+    EXPECT_EQ(deleteVoice(engine, real), 1);
+    destroy(engine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MadeUpVoiceHandles, testing::ValuesIn(kMadeUpHandles),
+                         [](const testing::TestParamInfo<MadeUpHandle>& p) {
+                             return std::string(p.param.name);
+                         });
 
 } // namespace

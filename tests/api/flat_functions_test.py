@@ -25,6 +25,15 @@ class FlatFunctions(unittest.TestCase):
         api.getParamValue.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
         api.getParamValue.restype = ctypes.c_float
         api.destroy.argtypes = [ctypes.c_void_p]
+        cls.factory.createTestSynthEngine.restype = ctypes.c_void_p
+        api.keyOn.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        api.keyOn.restype = ctypes.c_ulong
+        api.keyOff.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        api.deleteVoice.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        api.setVoiceParamValue.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_ulong, ctypes.c_float]
+        api.getVoiceParamValue.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_ulong]
+        api.getVoiceParamValue.restype = ctypes.c_float
+        api.propagateMidi.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_double] + [ctypes.c_int] * 4
 
     def test_reads_the_meter_through_a_handle(self):
         api = self.api
@@ -41,6 +50,39 @@ class FlatFunctions(unittest.TestCase):
             self.assertEqual(api.getParamValue(handle, address), -33.5)
             self.assertEqual(api.getParamIdValue(handle, 64), 0.0)
             self.assertEqual(api.getParamAddress(handle, -1), b"")
+        finally:
+            api.destroy(handle)
+
+    def test_plays_voices_through_a_handle(self):
+        api = self.api
+        handle = self.factory.createTestSynthEngine()
+        self.assertTrue(handle)
+        try:
+            voice = api.keyOn(handle, 69, 127)
+            self.assertNotEqual(voice, 0)
+            self.assertEqual(api.getVoiceParamValue(handle, b"/synth/freq", voice), 440.0)
+            api.setVoiceParamValue(handle, b"/synth/freq", voice, 330.0)
+            self.assertEqual(api.getVoiceParamValue(handle, b"/synth/freq", voice), 330.0)
+            self.assertEqual(api.keyOff(handle, 69), 1)
+            self.assertEqual(api.getVoiceParamValue(handle, b"/synth/gate", voice), 0.0)
+            api.propagateMidi(handle, 3, 0.0, 0x90, 0, 60, 100)
+            self.assertEqual(api.deleteVoice(handle, voice), 1)
+            # A handle that names none of the engine's voices is never followed.
+            for made_up in (0, 12345, voice + 8):
+                api.setVoiceParamValue(handle, b"/synth/freq", made_up, 99.0)
+                self.assertEqual(api.getVoiceParamValue(handle, b"/synth/freq", made_up), 0.0)
+                self.assertEqual(api.deleteVoice(handle, made_up), 0)
+            self.assertEqual(api.getVoiceParamValue(handle, b"/synth/freq", voice), 330.0)
+        finally:
+            api.destroy(handle)
+
+    def test_the_meter_plays_no_notes(self):
+        api = self.api
+        handle = self.factory.createTestEngine()
+        try:
+            self.assertEqual(api.keyOn(handle, 60, 100), 0)
+            self.assertEqual(api.keyOff(handle, 60), 0)
+            self.assertEqual(api.deleteVoice(handle, 5), 0)
         finally:
             api.destroy(handle)
 

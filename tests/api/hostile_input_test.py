@@ -8,6 +8,7 @@ import sys
 import unittest
 
 C_FLOAT, C_INT, C_CHAR_P, C_VOID_P, C_BOOL = ctypes.c_float, ctypes.c_int, ctypes.c_char_p, ctypes.c_void_p, ctypes.c_bool
+C_ULONG, C_DOUBLE = ctypes.c_ulong, ctypes.c_double
 INT_MIN, INT_MAX = -(2**31), 2**31 - 1
 
 # Result type and argument types after the handle, for every flat function.
@@ -29,6 +30,14 @@ SIGNATURES = {
     "setGyrConverter": (None, [C_INT, C_INT, C_INT, C_FLOAT, C_FLOAT, C_FLOAT]),
     "getCPULoad": (C_FLOAT, []),
     "getScreenColor": (C_INT, []),
+    "keyOn": (C_ULONG, [C_INT, C_INT]),
+    "keyOff": (C_INT, [C_INT]),
+    "newVoice": (C_ULONG, []),
+    "deleteVoice": (C_INT, [C_ULONG]),
+    "allNotesOff": (None, []),
+    "propagateMidi": (None, [C_INT, C_DOUBLE, C_INT, C_INT, C_INT, C_INT]),
+    "setVoiceParamValue": (None, [C_CHAR_P, C_ULONG, C_FLOAT]),
+    "getVoiceParamValue": (C_FLOAT, [C_CHAR_P, C_ULONG]),
     "destroy": (None, []),
 }
 
@@ -75,7 +84,23 @@ NULL_HANDLE_CALLS = [
     ("setParamIdValue", [0, 1.0], None),
     ("propagateAcc", [0, 1.0], None),
     ("setAccConverter", [0, 0, 0, -1.0, 0.0, 1.0], None),
+    ("keyOn", [60, 100], 0),
+    ("keyOff", [60], 0),
+    ("newVoice", [], 0),
+    ("deleteVoice", [5], 0),
+    ("allNotesOff", [], None),
+    ("propagateMidi", [3, 0.0, 0x90, 0, 60, 100], None),
+    ("setVoiceParamValue", [b"/synth/freq", 5, 1.0], None),
+    ("getVoiceParamValue", [b"/synth/freq", 5], 0.0),
     ("destroy", [], None),
+]
+
+# Voice handles that name none of a synthesiser's voices, given the handle of a real one.
+MADE_UP_HANDLES = [
+    ("none", lambda real: 0),
+    ("five", lambda real: 5),
+    ("next to a real one", lambda real: real + 1),
+    ("largest", lambda real: 2**64 - 1),
 ]
 
 
@@ -84,6 +109,7 @@ class HostileInput(unittest.TestCase):
     def setUpClass(cls):
         cls.factory = ctypes.CDLL(os.environ["TEST_ENGINE_FACTORY"])
         cls.factory.createTestEngine.restype = C_VOID_P
+        cls.factory.createTestSynthEngine.restype = C_VOID_P
         cls.api = ctypes.CDLL(os.environ["DSPMORVA_LIBRARY"])
         for name, (result, arguments) in SIGNATURES.items():
             function = getattr(cls.api, name)
@@ -107,6 +133,26 @@ class HostileInput(unittest.TestCase):
                         api.setParamIdValue(handle, i, value)
                     self.assertEqual(self.call(handle, name, arguments, count), neutral)
                     self.assertEqual([api.getParamIdValue(handle, i) for i in range(count)], known)
+        finally:
+            api.destroy(handle)
+
+    def test_made_up_voice_handles_read_neutral_and_touch_no_voice(self):
+        api = self.api
+        handle = self.factory.createTestSynthEngine()
+        self.assertTrue(handle)
+        try:
+            real = api.newVoice(handle)
+            self.assertNotEqual(real, 0)
+            api.setVoiceParamValue(handle, b"/synth/freq", real, 330.0)
+            for name, made_up in MADE_UP_HANDLES:
+                with self.subTest(handle=name):
+                    voice = made_up(real)
+                    api.setVoiceParamValue(handle, b"/synth/freq", voice, 99.0)
+                    self.assertEqual(api.getVoiceParamValue(handle, b"/synth/freq", voice), 0.0)
+                    self.assertEqual(api.deleteVoice(handle, voice), 0)
+                    self.assertEqual(api.getVoiceParamValue(handle, b"/synth/freq", real), 330.0)
+            self.assertEqual(api.getVoiceParamValue(handle, None, real), 0.0)
+            self.assertEqual(api.deleteVoice(handle, real), 1)
         finally:
             api.destroy(handle)
 

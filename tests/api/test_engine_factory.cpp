@@ -1,6 +1,13 @@
 // Test-only: hands out an engine handle for the flat functions, which have no creation function.
 #include "api/MorvaPolyEngine.h"
 
+#include "poly/SineSynth.h"
+
 extern "C" __attribute__((visibility("default"))) MorvaPolyEngine* createTestEngine() {
-    return new MorvaPolyEngine(nullptr, nullptr);
+    return new MorvaPolyEngine(nullptr, nullptr, nullptr);
+}
+
+// A polyphonic engine of four SineSynth voices.
+extern "C" __attribute__((visibility("default"))) MorvaPolyEngine* createTestSynthEngine() {
+    return new MorvaPolyEngine(new SineSynth(4), nullptr, nullptr);
 }

@@ -73,10 +73,14 @@ int JackTestClient::process(jack_nframes_t nframes) {
     for (std::size_t i = 0; i < fInputs.size(); ++i) {
         const auto* in = static_cast<const float*>(jack_port_get_buffer(fInputs[i], nframes));
         float peak = reset ? 0.0f : fPeaks[i].load(std::memory_order_relaxed);
+        long crossings = reset ? 0 : fCrossings[i].load(std::memory_order_relaxed);
         for (jack_nframes_t f = 0; f < nframes; ++f) {
             peak = std::max(peak, std::fabs(in[f]));
+            crossings += fLastSample[i] < 0.0f && in[f] >= 0.0f ? 1 : 0;
+            fLastSample[i] = in[f];
         }
         fPeaks[i].store(peak, std::memory_order_relaxed);
+        fCrossings[i].store(crossings, std::memory_order_relaxed);
     }
     if (reset) {
         fResetRequested.store(false, std::memory_order_relaxed);

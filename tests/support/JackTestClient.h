@@ -29,6 +29,8 @@ public:
     // The largest magnitude seen on an input since the last reset, and the number of frames seen.
     float inputPeak(int input) const;
     void resetPeaks();
+    // Upward zero crossings seen on an input since the last reset: with framesSeen, its frequency.
+    long inputCrossings(int input) const { return fCrossings[input].load(std::memory_order_relaxed); }
     long framesSeen() const { return fFrames.load(std::memory_order_relaxed); }
 
     jack_client_t* handle() const { return fClient; }
@@ -50,6 +52,8 @@ private:
     std::array<std::atomic<float>, kMaxPorts> fAmplitudes{};
     std::atomic<long> fFrames{0};
     std::array<std::atomic<float>, kMaxPorts> fPeaks{};
+    std::array<std::atomic<long>, kMaxPorts> fCrossings{};
+    std::array<float, kMaxPorts> fLastSample{}; // audio thread only
     std::atomic<bool> fResetRequested{false};
 };
 
