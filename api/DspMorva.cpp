@@ -13,6 +13,10 @@ DspMorva::DspMorva(int sample_rate, int buffer_size, bool auto_connect) {
     init(nullptr, createDriver(sample_rate, buffer_size, auto_connect));
 }
 
+DspMorva::DspMorva(const char* client_name, bool auto_connect) {
+    init(nullptr, new jackaudio(auto_connect), client_name);
+}
+
 DspMorva::DspMorva(dsp* processor, audio* driver) {
     init(processor, driver);
 }
@@ -26,8 +30,8 @@ audio* DspMorva::createDriver(int /*sample_rate*/, int /*buffer_size*/, bool aut
     return new jackaudio(auto_connect);
 }
 
-void DspMorva::init(dsp* processor, audio* driver) {
-    fEngineCore = std::make_unique<MorvaPolyEngine>(processor, driver, nullptr);
+void DspMorva::init(dsp* processor, audio* driver, const char* client_name) {
+    fEngineCore = std::make_unique<MorvaPolyEngine>(processor, driver, nullptr, client_name);
 
     fSoundLoader = std::make_unique<SoundUI>(SoundUI::getBinaryPath(""));
     // Grouping is off during the walk, so that the loader reaches every voice's sound controls.

@@ -16,6 +16,8 @@ public:
     explicit DspMorva(bool auto_connect = true);
     // The JACK server decides the rate and the block size: both are ignored, with a note.
     DspMorva(int sample_rate, int buffer_size, bool auto_connect = true);
+    // The JACK driver under a client name of the caller's choice instead of the processor's.
+    DspMorva(const char* client_name, bool auto_connect);
     ~DspMorva();
 
     DspMorva(const DspMorva&) = delete;
@@ -57,6 +59,8 @@ public:
     }
 
     float getCPULoad() const { return fEngineCore->getCPULoad(); }
+    // The client name the server gave: another one than asked for when that one was taken.
+    const char* getClientName() const { return fEngineCore->getClientName(); }
     int getScreenColor() const { return fEngineCore->getScreenColor(); }
 
     // Notes, voices and MIDI: the engine's; with the level meter every one answers 0 or does nothing.
@@ -94,7 +98,7 @@ protected:
 
 private:
     static audio* createDriver(int sample_rate, int buffer_size, bool auto_connect);
-    void init(dsp* processor, audio* driver);
+    void init(dsp* processor, audio* driver, const char* client_name = nullptr);
 
     // Declared in this order so that the loader, with every sound resource, goes before the engine.
     std::unique_ptr<MorvaPolyEngine> fEngineCore;

@@ -40,8 +40,9 @@ unsigned long handleOf(MapUI* voice) {
 
 } // namespace
 
-MorvaPolyEngine::MorvaPolyEngine(dsp* processor, audio* driver, midi_handler* midi_hub) {
-    init(processor ? processor : new mydsp(), driver, midi_hub);
+MorvaPolyEngine::MorvaPolyEngine(dsp* processor, audio* driver, midi_handler* midi_hub,
+                                 const char* client_name) {
+    init(processor ? processor : new mydsp(), driver, midi_hub, client_name);
 }
 
 MorvaPolyEngine::~MorvaPolyEngine() {
@@ -56,7 +57,7 @@ MorvaPolyEngine::~MorvaPolyEngine() {
     fFinalProcessor.reset();
 }
 
-void MorvaPolyEngine::init(dsp* processor, audio* driver, midi_handler* midi_hub) {
+void MorvaPolyEngine::init(dsp* processor, audio* driver, midi_handler* midi_hub, const char* client_name) {
     fIsRunning = false;
     bool midiSync = false;
     int nvoices = 0;
@@ -76,7 +77,6 @@ void MorvaPolyEngine::init(dsp* processor, audio* driver, midi_handler* midi_hub
     } else {
         fFinalProcessor.reset(processor);
     }
-    // Bindings first, as they were made before there was a parameter table.
     fFinalProcessor->buildUserInterface(&fMidiMapping);
     fFinalProcessor->buildUserInterface(&fParams);
 
@@ -87,7 +87,7 @@ void MorvaPolyEngine::init(dsp* processor, audio* driver, midi_handler* midi_hub
     }
 
     std::unique_ptr<audio> owned(driver);
-    if (owned && owned->init(meta.fName.c_str(), fFinalProcessor.get())) {
+    if (owned && owned->init(client_name ? client_name : meta.fName.c_str(), fFinalProcessor.get())) {
         fAudioDriver = std::move(owned);
     }
 }

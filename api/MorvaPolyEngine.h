@@ -23,8 +23,10 @@ class DOMEGAUGE_API MorvaPolyEngine {
 public:
     // Takes ownership of the processor and the driver; a null processor means the level meter. The
     // external MIDI hub stays the caller's and must outlive the engine: it is named after the
-    // processor and, for a polyphonic one, delivers notes to it too.
-    MorvaPolyEngine(dsp* processor, audio* driver, midi_handler* midi_hub = nullptr);
+    // processor and, for a polyphonic one, delivers notes to it too. The driver opens under
+    // client_name, or without one under the processor's "name" metadata.
+    MorvaPolyEngine(dsp* processor, audio* driver, midi_handler* midi_hub = nullptr,
+                    const char* client_name = nullptr);
     virtual ~MorvaPolyEngine();
 
     MorvaPolyEngine(const MorvaPolyEngine&) = delete;
@@ -90,9 +92,11 @@ public:
     int getScreenColor() const { return fParams.getScreenColor(); }
 
     float getCPULoad() const { return fAudioDriver ? fAudioDriver->getCPULoad() : 0.0f; }
+    // The name the server gave the client (empty without a driver).
+    const char* getClientName() const { return fAudioDriver ? fAudioDriver->getClientName() : ""; }
 
 private:
-    void init(dsp* processor, audio* driver, midi_handler* midi_hub);
+    void init(dsp* processor, audio* driver, midi_handler* midi_hub, const char* client_name);
     // The control description mentions "keyboard" or "poly", or the processor has note controls.
     bool checkPolyphony(dsp* processor) const;
     // The voice with that identity, or null for any other value.

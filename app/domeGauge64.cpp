@@ -1,28 +1,35 @@
 // domeGauge64: the levels of the 64 JACK inputs as marks over a plan of the dome.
 #include "api/DspMorva.h"
+#include "app/AppOptions.h"
+#include "app/DomePictures.h"
+#include "app/DomeScene.h"
+#include "app/FramePacer.h"
+#include "app/InputConnector.h"
 #include "app/LevelBands.h"
 #include "app/MeterAddresses.h"
 #include "app/MeterLayout.h"
+#include "app/PeakHold.h"
 #include "app/StopSignals.h"
 
 #include <SFML/Graphics.hpp>
 
+#include <X11/Xlib.h>
+
 #include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
+#include <thread>
 
 namespace {
 
-struct MeterRecord {
-    float x;
-    float y;
-    float level; // dB, overwritten from the processor before each use
-};
+using Clock = std::chrono::steady_clock;
 
-struct Picture {
-    sf::Texture texture;
-    sf::Sprite sprite;
-};
+const std::string kTitle = "domeGauge64";
 
 // The API object lives until the window closes. It is deleted then, so that the JACK client is
 // closed: a client that merely exits stays registered until the server notices, which stalls the
@@ -33,52 +40,132 @@ void printRunning(bool running) {
     std::cout << "Morva is Running =" << (running ? 1 : 0) << std::endl;
 }
 
-} // namespace
-
-int main() {
-    // Ctrl-C or a TERM ends the program like a close request, so that the JACK client is closed
-    // cleanly instead of dying in the middle of a cycle, which stalls the server for seconds.
-    StopSignals stopSignals;
-    std::array<MeterRecord, 64> meters;
-    for (std::size_t n = 0; n < meters.size(); ++n) {
-        meters[n] = {kMeterLayout[n].x, kMeterLayout[n].y, -76.0f};
+// SFML aborts the program when it cannot reach a display; ask first and say what to do.
+bool displayOpens() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        const char* name = std::getenv("DISPLAY");
+        std::cerr << "domeGauge64: cannot open the X display "
+                  << (name && *name ? "'" + std::string(name) + "'" : std::string("(DISPLAY is not set)"))
+                  << "; run it on a desktop, or through scripts/run, which starts a virtual one" << std::endl;
+        return false;
     }
-    const std::array<std::string, 64> addresses = meterAddresses();
+    XCloseDisplay(display);
+    return true;
+}
 
-    sf::RenderWindow window(sf::VideoMode(kWindowWidth, kWindowHeight, 32), "domeGauge64", sf::Style::Default,
-                            sf::ContextSettings());
-    // Follow the screen's refresh instead of redrawing flat out beside the audio work.
-    window.setVerticalSyncEnabled(true);
+// The usual title for the usual client; any other name is shown, so two meters can be told apart.
+std::string titleFor(const std::string& clientName) {
+    return clientName.empty() || clientName == kDefaultClientName ? kTitle : kTitle + " (" + clientName + ")";
+}
 
-    Picture background;
-    std::array<Picture, kBandPictures.size()> bands;
-    auto load = [](Picture& picture, const char* file) {
-        if (!picture.texture.loadFromFile(file)) {
-            return false;
+// Every meter's level as one frame would show it, read once per loop turn.
+class LevelReader {
+public:
+    explicit LevelReader(std::optional<PeakHold> hold)
+        : fAddresses(meterAddresses()), fHold(std::move(hold)) {}
+
+    DomeScene read(const DspMorva& morva, Clock::time_point now) {
+        DomeScene scene;
+        scene.running = morva.isRunning();
+        if (!scene.running) {
+            return scene;
         }
-        picture.sprite.setTexture(picture.texture, true);
-        return true;
-    };
-    if (!load(background, kBackgroundPicture)) {
+        for (std::size_t n = 0; n < fAddresses.size(); ++n) {
+            scene.bands[n] = levelBand(morva.getParamValue(fAddresses[n].c_str()));
+        }
+        if (fHold) {
+            fHold->update(now, scene.bands);
+            for (std::size_t n = 0; n < fAddresses.size(); ++n) {
+                scene.held[n] = fHold->held(n);
+            }
+        }
+        return scene;
+    }
+
+private:
+    std::array<std::string, 64> fAddresses;
+    std::optional<PeakHold> fHold;
+};
+
+// Counts the frames drawn, for measuring the display's cost; reported at exit when asked for.
+class FrameCount {
+public:
+    FrameCount() : fReport(std::getenv("DOMEGAUGE_FRAME_STATS") != nullptr) {}
+    void frameDrawn(Clock::time_point now) {
+        fFirst = fFrames++ == 0 ? now : fFirst;
+        fLast = now;
+    }
+    ~FrameCount() {
+        if (fReport) {
+            const double seconds = std::chrono::duration<double>(fLast - fFirst).count();
+            std::fprintf(stderr, "frames drawn: %ld in %.3f s\n", fFrames, seconds);
+        }
+    }
+
+private:
+    bool fReport;
+    long fFrames = 0;
+    Clock::time_point fFirst;
+    Clock::time_point fLast;
+};
+
+int run(const AppOptions& options, StopSignals& stopSignals) {
+    if (!displayOpens()) {
         return 1;
     }
-    for (std::size_t b = 0; b < bands.size(); ++b) {
-        if (!load(bands[b], kBandPictures[b].file)) {
-            return 1;
-        }
-    }
+    // A software renderer (virtual displays, remote X) otherwise splits each frame of this small
+    // window across a thread per core, whose wake-ups cost more than the drawing; a user's own
+    // setting wins, and hardware drivers never read it.
+    setenv("LP_NUM_THREADS", "0", 0);
+    sf::RenderWindow window(sf::VideoMode(kWindowWidth, kWindowHeight, 32), kTitle, sf::Style::Default,
+                            sf::ContextSettings());
+    // The loop paces itself (FramePacer) and draws only what changed: vertical sync does nothing
+    // on many displays (virtual ones, remote X), and SFML advises against using it together with
+    // a pace of one's own.
+    window.setVerticalSyncEnabled(false);
 
-    gMorva = new DspMorva(false);
+    DomePictures pictures;
+    if (!pictures.loadRequired() || (options.holdSeconds > 0.0 && !pictures.loadHoldRings())) {
+        return 1;
+    }
+    pictures.loadOptionalNote();
+
+    if (options.server) {
+        // libjack joins the server this names whenever a client is opened without naming one.
+        setenv("JACK_DEFAULT_SERVER", options.server->c_str(), 1);
+    }
+    gMorva = options.clientName ? new DspMorva(options.clientName->c_str(), false) : new DspMorva(false);
+    const std::string asked = options.clientName.value_or(kDefaultClientName);
+    const std::string given = gMorva->getClientName();
+    if (!given.empty() && given != asked) {
+        std::cout << "The JACK client name '" << asked << "' is taken: this meter runs as '" << given << "'"
+                  << std::endl;
+    }
+    window.setTitle(titleFor(given.empty() ? asked : given));
+
     gMorva->start();
     printRunning(gMorva->isRunning());
     for (int i = 0; i < 64; ++i) {
         std::cout << "encAdd[" << i << "]='" << gMorva->getParamAddress(i) << "';" << std::endl;
     }
+    if (options.connect && gMorva->isRunning()) {
+        std::cout << connectMatchingOutputs(*options.connect, given, 64) << std::endl;
+    }
 
+    LevelReader levels(options.holdSeconds > 0.0
+                           ? std::optional<PeakHold>(std::chrono::duration_cast<Clock::duration>(
+                                 std::chrono::duration<double>(options.holdSeconds)))
+                           : std::nullopt);
+    FramePacer pacer(options.framesPerSecond);
+    FrameCount frames;
+    DomeScene shown;
     while (window.isOpen()) {
-        sf::Event event;
+        bool eventCame = false;
         bool closeRequested = stopSignals.wait(0);
+        sf::Event event;
         while (window.pollEvent(event)) {
+            eventCame = true;
             closeRequested = closeRequested || event.type == sf::Event::Closed;
         }
         if (closeRequested) {
@@ -87,25 +174,36 @@ int main() {
             window.close();
             break;
         }
-        window.clear(sf::Color(0, 0, 0, 255));
-        window.draw(background.sprite);
-        // Without running audio the meter was never initialised and its zones claim 0 dB:
-        // show no marks rather than a full-scale display of nothing.
-        if (gMorva->isRunning()) {
-            for (std::size_t n = 0; n < meters.size(); ++n) {
-                MeterRecord& meter = meters[n];
-                meter.level = gMorva->getParamValue(addresses[n].c_str());
-                if (const int band = levelBand(meter.level)) {
-                    const float d = static_cast<float>(kBandPictures[band - 1].offset);
-                    Picture& mark = bands[band - 1];
-                    mark.sprite.setPosition(meter.x - d, meter.y - d);
-                    window.draw(mark.sprite);
-                }
-            }
+        const Clock::time_point now = Clock::now();
+        const DomeScene scene = levels.read(*gMorva, now);
+        if (pacer.shouldDraw(now, eventCame || scene != shown)) {
+            pictures.draw(window, scene);
+            window.display();
+            shown = scene;
+            pacer.frameDrawn(now);
+            frames.frameDrawn(now);
         }
-        window.display();
+        std::this_thread::sleep_until(pacer.nextTurn(Clock::now()));
     }
     delete gMorva;
     gMorva = nullptr;
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Ctrl-C or a TERM ends the program like a close request, so that the JACK client is closed
+    // cleanly instead of dying in the middle of a cycle, which stalls the server for seconds.
+    StopSignals stopSignals;
+    const AppCommand command = parseAppOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (command.action == AppCommand::Action::help) {
+        std::cout << appUsage();
+        return 0;
+    }
+    if (command.action == AppCommand::Action::fail) {
+        std::cerr << "domeGauge64: " << command.message << " (see --help)" << std::endl;
+        return AppCommand::kBadOptionStatus;
+    }
+    return run(command.options, stopSignals);
 }

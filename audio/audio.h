@@ -31,6 +31,10 @@ public:
 
     virtual float getCPULoad() { return 0.0f; }
 
+    // The name the server knows the client by, which it may have changed from the one asked for
+    // in init to keep names unique; empty when no client is open.
+    virtual const char* getClientName() const { return ""; }
+
     // Called (from the server's notification thread) when the server shuts the client down;
     // without one the program ends with status 1. Set it before init.
     void setShutdownCallback(ShutdownCallback callback, void* arg);

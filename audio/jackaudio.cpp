@@ -61,6 +61,7 @@ bool jackaudio::initAux(const char* name) {
         return false;
     }
     fJackClient.store(c, std::memory_order_relaxed);
+    fClientName = jack_get_client_name(c);
 
     jack_set_process_callback(c, _jack_process, this);
     jack_set_sample_rate_callback(c, _jack_srate, this);

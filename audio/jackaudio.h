@@ -32,6 +32,7 @@ public:
     // The physical capture and playback ports found when the client was opened.
     int getNumInputs() override;
     int getNumOutputs() override;
+    const char* getClientName() const override { return fClientName.c_str(); }
     // The server's DSP load in percent while the client is open, else 0.
     float getCPULoad() override;
 
@@ -66,6 +67,7 @@ private:
     // The handle the server shut down: libjack leaves it to the client to release. Relaxed: it is
     // ordered by the release store that clears fJackClient.
     std::atomic<jack_client_t*> fDeadClient{nullptr};
+    std::string fClientName; // set once the client is open, before any other thread can ask
 
     jack_client_t* client() const { return fJackClient.load(std::memory_order_acquire); }
     bool registerPorts(jack_client_t* c, int count, const char* prefix, unsigned long flags,

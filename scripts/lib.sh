@@ -78,12 +78,13 @@ dg_start_jack() {
     return 1
 }
 
-# dg_start_xvfb LOG: a virtual display; sets DISPLAY.
+# dg_start_xvfb LOG: a virtual display; sets DISPLAY. -noreset keeps it accepting connections between
+# two clients (it would otherwise reset each time its last client leaves).
 dg_start_xvfb() {
     local log="$1" fifo
     fifo="$(mktemp -u)"
     mkfifo "$fifo"
-    setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>"$log" </dev/null &
+    setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" 2>"$log" </dev/null &
     DG_SERVER_PIDS+=("$!")
     local display
     if ! read -r -t 10 display <"$fifo"; then

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -14,24 +16,39 @@ struct BandCase {
 };
 
 void PrintTo(const BandCase& c, std::ostream* os) {
-    *os << c.level << " dB";
+    *os << std::setprecision(9) << c.level << " dB";
 }
 
 class LevelBand : public testing::TestWithParam<BandCase> {};
 
-TEST_P(LevelBand, StrictBoundsLeaveExactEdgesWithoutAMark) {
+TEST_P(LevelBand, EachBandHoldsItsLowerEdge) {
     EXPECT_EQ(levelBand(GetParam().level), GetParam().band);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelBand,
-                         testing::Values(BandCase{-76, 1}, BandCase{-70, 1}, BandCase{-50.01f, 1},
-                                         BandCase{-50, 0}, BandCase{-49.99f, 2}, BandCase{-40, 0},
-                                         BandCase{-39.9f, 3}, BandCase{-35, 0}, BandCase{-30, 4},
-                                         BandCase{-25, 0}, BandCase{-22, 5}, BandCase{-20, 0},
-                                         BandCase{-15, 6}, BandCase{-10, 0}, BandCase{-9.99f, 7},
-                                         BandCase{0, 7}, BandCase{10, 7},
-                                         BandCase{std::numeric_limits<float>::quiet_NaN(), 0},
-                                         BandCase{-std::numeric_limits<float>::infinity(), 1}));
+// Every edge, the nearest floats on either side of it, and the ends of the meter's range.
+std::vector<BandCase> bandCases() {
+    struct Edge {
+        float db;
+        int bandAbove;
+    };
+    constexpr Edge kEdges[] = {{-50, 2}, {-40, 3}, {-35, 4}, {-25, 5}, {-20, 6}, {-10, 7}};
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    std::vector<BandCase> cases = {{-76, 1},
+                                   {-70, 1},
+                                   {0, 7},
+                                   {10, 7},
+                                   {-kInf, 1},
+                                   {kInf, 7},
+                                   {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const Edge& edge : kEdges) {
+        cases.push_back({std::nextafter(edge.db, -kInf), edge.bandAbove - 1});
+        cases.push_back({edge.db, edge.bandAbove});
+        cases.push_back({std::nextafter(edge.db, kInf), edge.bandAbove});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelBand, testing::ValuesIn(bandCases()));
 
 TEST(LevelBands, MarksGrowWithTheBandAndTheLoudestReachesPastTheWindowEdge) {
     for (std::size_t b = 1; b < kBandPictures.size(); ++b) {

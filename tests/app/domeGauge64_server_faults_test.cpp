@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -26,13 +25,7 @@ constexpr int kStartMs = 30000; // generous: sanitizer builds start slowly
 class DomeGauge64ServerFaults : public testing::Test {
 protected:
     void SetUp() override {
-        // Right after an application died without closing its display connection, the X server can
-        // refuse a new one for a moment.
-        for (int attempt = 0; attempt < 50 && std::getenv("DISPLAY") && !probe->connected(); ++attempt) {
-            std::this_thread::sleep_for(20ms);
-            probe.emplace();
-        }
-        if (!std::getenv("DISPLAY") || !probe->connected()) {
+        if (!std::getenv("DISPLAY") || !probe.connected()) {
             if (jacktest::announcedByTestScript()) {
                 FAIL() << "the test script started an X display but it cannot be opened";
             }
@@ -48,7 +41,7 @@ protected:
             std::vector<std::string>{"JACK_DEFAULT_SERVER=" + server, "ASAN_OPTIONS=detect_leaks=0"});
     }
 
-    std::optional<WindowProbe> probe{std::in_place};
+    WindowProbe probe;
 };
 
 TEST_F(DomeGauge64ServerFaults, ServerWithoutRoomForItsPortsLeavesItOpenInItsNoServerState) {
@@ -62,7 +55,7 @@ TEST_F(DomeGauge64ServerFaults, ServerWithoutRoomForItsPortsLeavesItOpenInItsNoS
     ASSERT_TRUE(app->waitForOutput("encAdd[63]=", kStartMs)) << app->output() << app->errors();
     EXPECT_NE(app->output().find("Morva is Running =0\n"), std::string::npos) << app->output();
     EXPECT_NE(app->errors().find("Cannot register port in_"), std::string::npos) << app->errors();
-    const auto window = probe->find(kTitle, kStartMs);
+    const auto window = probe.find(kTitle, kStartMs);
     ASSERT_TRUE(window.has_value()) << app->errors();
 
     EXPECT_FALSE(app->waitForExit(500).has_value()) << "the application ended: " << app->errors();
@@ -71,7 +64,7 @@ TEST_F(DomeGauge64ServerFaults, ServerWithoutRoomForItsPortsLeavesItOpenInItsNoS
     EXPECT_EQ(uuid, nullptr) << "the refused client is still open";
     jack_free(uuid);
 
-    ASSERT_TRUE(probe->requestClose(*window));
+    ASSERT_TRUE(probe.requestClose(*window));
     const auto status = app->waitForExit(kStartMs);
     ASSERT_TRUE(status.has_value()) << "still running or killed: " << app->errors();
     EXPECT_EQ(*status, 0) << app->errors();
@@ -86,7 +79,7 @@ TEST_P(DomeGauge64ServerKilled, EndsWithTheReasonAndStatusOneWithinASecond) {
     ASSERT_TRUE(server.ready());
     auto app = launch(server.name());
     ASSERT_TRUE(app->waitForOutput("Morva is Running =1\n", kStartMs)) << app->output() << app->errors();
-    ASSERT_TRUE(probe->find(kTitle, kStartMs).has_value()) << app->errors();
+    ASSERT_TRUE(probe.find(kTitle, kStartMs).has_value()) << app->errors();
     const std::size_t errorsBefore = app->errors().size();
 
     const auto killed = std::chrono::steady_clock::now();

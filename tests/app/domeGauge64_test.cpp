@@ -1,24 +1,23 @@
 // The application as a user meets it: a real JACK server, a real X display, real pixels.
+#include "app/LevelBands.h"
 #include "app/MeterAddresses.h"
 #include "app/MeterLayout.h"
 
-#include "ChildProcess.h"
-#include "JackDisplayTest.h"
+#include "AppUnderTest.h"
 #include "JackTestClient.h"
 #include "JackTestServer.h"
-#include "MarkPixels.h"
-#include "WindowProbe.h"
 
 #include <SFML/Graphics/Image.hpp>
 
 #include <gtest/gtest.h>
+
+#include <jack/jack.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,21 +26,6 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-const std::string kTitle = "domeGauge64";
-constexpr int kStartMs = 30000; // generous: sanitizer builds start slowly
-
-// The lines the application itself writes, without the driver's notes.
-std::vector<std::string> ownLines(const std::string& output) {
-    std::vector<std::string> lines;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("Morva is Running =", 0) == 0 || line.rfind("encAdd[", 0) == 0) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
 
 // Parameter index i is the i-th channel in the order of the channels' decimal texts.
 std::vector<std::string> expectedAddressLines() {
@@ -58,37 +42,7 @@ std::vector<std::string> expectedAddressLines() {
     return lines;
 }
 
-class DomeGauge64 : public JackDisplayTest {
-protected:
-    // Runs the application from a folder that holds images/, as a user would. In sanitizer builds
-    // its leak check is off: the GL driver it loads leaves per-process allocations behind in code
-    // already unloaded at exit, which no suppression can name. The engine and facade tests check
-    // the project's own objects for leaks in process.
-    std::unique_ptr<ChildProcess> launch(const std::string& directory = fs::path(IMAGES_DIR).parent_path(),
-                                         std::vector<std::string> environment = {}) {
-        environment.push_back("ASAN_OPTIONS=detect_leaks=0");
-        return std::make_unique<ChildProcess>(std::vector<std::string>{DOMEGAUGE_APP}, directory,
-                                              environment);
-    }
-
-    Window waitForWindow(ChildProcess& app) {
-        const auto window = probe.find(kTitle, kStartMs);
-        EXPECT_TRUE(window.has_value()) << app.output() << app.errors();
-        return window.value_or(0);
-    }
-
-    void closeAndExpectCleanEnd(ChildProcess& app, Window window) {
-        ASSERT_TRUE(probe.requestClose(window));
-        const auto status = app.waitForExit(kStartMs);
-        ASSERT_TRUE(status.has_value()) << "still running or killed: " << app.errors();
-        EXPECT_EQ(*status, 0) << app.errors();
-        const auto lines = ownLines(app.output());
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), "Morva is Running =0");
-    }
-
-    MarkPixels pixels{IMAGES_DIR};
-};
+using DomeGauge64 = AppUnderTest;
 
 TEST_F(DomeGauge64, PrintsItsLinesOpensItsWindowAndEndsCleanlyOnClose) {
     auto app = launch();
@@ -161,21 +115,14 @@ TEST_F(DomeGauge64, TonesBringTheirBandsMarksToTheirSpeakersWhileSilenceSettlesI
 }
 
 TEST_F(DomeGauge64, MissingPictureEndsWithStatusOneBeforeAnyJackClient) {
-    const fs::path folder = fs::temp_directory_path() / ("domegauge-missing-" + std::to_string(getpid()));
-    fs::create_directories(folder / "images");
-    for (const auto& entry : fs::directory_iterator(IMAGES_DIR)) {
-        if (entry.path().filename() != "path4485.png") {
-            fs::copy_file(entry.path(), folder / "images" / entry.path().filename());
-        }
-    }
+    const PictureFolder folder({"path4485.png"});
     JackTestClient watcher("dg_watcher", 0, 0);
-    auto app = launch(folder.string());
+    auto app = launch({}, {}, folder.path());
     bool clientSeen = false;
     std::optional<int> status;
     while (!(status = app->waitForExit(20)).has_value() && !app->exitedBySignal()) {
         clientSeen = clientSeen || !jacktest::ports(watcher.handle(), "^peakwatch:").empty();
     }
-    fs::remove_all(folder);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 1);
     EXPECT_FALSE(clientSeen);
@@ -183,25 +130,143 @@ TEST_F(DomeGauge64, MissingPictureEndsWithStatusOneBeforeAnyJackClient) {
     EXPECT_EQ(app->output().find("physical input"), std::string::npos) << "a JACK client was opened";
 }
 
-TEST_F(DomeGauge64, WithoutAServerItSaysSoAndShowsTheBackgroundOnly) {
-    auto app = launch(fs::path(IMAGES_DIR).parent_path(), {"JACK_DEFAULT_SERVER=domegauge_absent"});
+// Without a server the window shows the background with the no-server note in its corner, and no
+// marks; without the note's picture it shows the background alone, and runs all the same.
+class NoServer : public AppUnderTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(NoServer, SaysSoAndShowsTheNoteOverTheBackgroundWhenItsPictureIsThere) {
+    const bool noteThere = GetParam();
+    const PictureFolder folder(noteThere ? std::vector<std::string>{}
+                                         : std::vector<std::string>{"nojack.png"});
+    auto app =
+        launch({}, {"JACK_DEFAULT_SERVER=domegauge_absent_" + std::to_string(getpid())}, folder.path());
     ASSERT_TRUE(app->waitForOutput("encAdd[63]=", kStartMs)) << app->output() << app->errors();
     EXPECT_EQ(ownLines(app->output()).front(), "Morva is Running =0");
     EXPECT_NE(app->errors().find("JACK server not running ?"), std::string::npos);
     const Window window = waitForWindow(*app);
     ASSERT_NE(window, 0u);
+    EXPECT_EQ(probe.title(window), kTitle);
     std::this_thread::sleep_for(300ms);
     const auto shot = probe.capture(window);
     ASSERT_TRUE(shot.has_value());
-    sf::Image background;
-    ASSERT_TRUE(background.loadFromFile(std::string(IMAGES_DIR) + "/volume.png"));
-    int differing = 0;
-    for (unsigned y = 0; y < background.getSize().y; ++y) {
-        for (unsigned x = 0; x < background.getSize().x; ++x) {
-            differing += pixelNear(shot->getPixel(x, y), background.getPixel(x, y), 1) ? 0 : 1;
+
+    sf::Image expected;
+    ASSERT_TRUE(expected.loadFromFile(std::string(IMAGES_DIR) + "/volume.png"));
+    sf::Image note;
+    ASSERT_TRUE(note.loadFromFile(std::string(IMAGES_DIR) + "/nojack.png"));
+    if (noteThere) {
+        // The note's own pixels blended over the background, as the window draws them.
+        for (unsigned y = 0; y < note.getSize().y; ++y) {
+            for (unsigned x = 0; x < note.getSize().x; ++x) {
+                const unsigned wx = x + kNoServerNote.x, wy = y + kNoServerNote.y;
+                const sf::Color top = note.getPixel(x, y), under = expected.getPixel(wx, wy);
+                auto blend = [&](sf::Uint8 t, sf::Uint8 u) {
+                    return static_cast<sf::Uint8>(std::lround((t * top.a + u * (255 - top.a)) / 255.0));
+                };
+                expected.setPixel(
+                    wx, wy, sf::Color(blend(top.r, under.r), blend(top.g, under.g), blend(top.b, under.b)));
+            }
         }
     }
-    EXPECT_EQ(differing, 0) << "marks drawn although nothing is measured";
+    int differing = 0;
+    for (unsigned y = 0; y < expected.getSize().y; ++y) {
+        for (unsigned x = 0; x < expected.getSize().x; ++x) {
+            differing += pixelNear(shot->getPixel(x, y), expected.getPixel(x, y), 2) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differing, 0) << (noteThere ? "the note is missing or marks were drawn"
+                                          : "something beside the background was drawn");
+    closeAndExpectCleanEnd(*app, window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Note, NoServer, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& p) {
+                             return p.param ? "NoteThere" : "NoteMissing";
+                         });
+
+// A second meter on a server gets another name from JACK: it says so, and its title tells the two
+// windows apart.
+TEST_F(DomeGauge64, ARenamedClientSaysSoAndShowsItsNameInTheTitle) {
+    JackTestClient first("peakwatch", 0, 0);
+    ASSERT_TRUE(first.opened());
+    auto app = launch();
+    ASSERT_TRUE(app->waitForOutput("Morva is Running =1", kStartMs)) << app->output() << app->errors();
+    EXPECT_NE(
+        app->output().find("The JACK client name 'peakwatch' is taken: this meter runs as 'peakwatch-01'\n"),
+        std::string::npos)
+        << app->output();
+    const Window window = waitForWindow(*app, "domeGauge64 (peakwatch-01)");
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(jacktest::ports(first.handle(), "^peakwatch-01:in_").size(), 64u);
+    closeAndExpectCleanEnd(*app, window);
+}
+
+// A source of one steady value, which a sine generator cannot give.
+class SteadySource {
+public:
+    SteadySource(const std::string& name, float value) : fValue(value) {
+        fClient = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
+        if (fClient) {
+            fPort = jack_port_register(fClient, "out", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+            jack_set_process_callback(fClient, process, this);
+        }
+    }
+    ~SteadySource() {
+        if (fClient) {
+            jack_client_close(fClient);
+        }
+    }
+    SteadySource(const SteadySource&) = delete;
+    SteadySource& operator=(const SteadySource&) = delete;
+
+    bool activate() { return fClient && fPort && jack_activate(fClient) == 0; }
+    std::string outputName() const { return jack_port_name(fPort); }
+
+private:
+    // Audio thread: fills the buffer; no allocation, lock or system call.
+    static int process(jack_nframes_t nframes, void* arg) {
+        auto* self = static_cast<SteadySource*>(arg);
+        float* out = static_cast<float*>(jack_port_get_buffer(self->fPort, nframes));
+        std::fill(out, out + nframes, self->fValue);
+        return 0;
+    }
+
+    const float fValue; // set before activation, read only after
+    jack_client_t* fClient = nullptr;
+    jack_port_t* fPort = nullptr;
+};
+
+// A DC level of exactly 0.1 reads exactly -20 dB, the lower edge of band 6: it must show band 6's
+// mark, not vanish as a level between two bands would.
+TEST_F(DomeGauge64, ALevelExactlyOnABandEdgeShowsTheBandAboveIt) {
+    constexpr int kChannel = 5;
+    auto app = launch();
+    ASSERT_TRUE(app->waitForOutput("Morva is Running =1", kStartMs)) << app->output() << app->errors();
+    const Window window = waitForWindow(*app);
+    ASSERT_NE(window, 0u);
+    SteadySource source("dg_steady", 0.1f);
+    ASSERT_TRUE(source.activate());
+    ASSERT_TRUE(jacktest::connect(source.outputName(), "peakwatch:in_" + std::to_string(kChannel)));
+    std::this_thread::sleep_for(1200ms); // the start-up reading falls from 0 dB to -20 within 0.25 s
+    const auto shot = probe.capture(window);
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_TRUE(pixels.shows(*shot, 6, kChannel)) << "channel " << kChannel << " should show band 6";
+    closeAndExpectCleanEnd(*app, window);
+}
+
+// A loop that redraws or polls flat out costs whole cores; the paced one a few percent of one.
+TEST_F(DomeGauge64, AnIdleWindowLeavesTheProcessorAlone) {
+    auto app = launch();
+    ASSERT_TRUE(app->waitForOutput("Morva is Running =1", kStartMs)) << app->output() << app->errors();
+    const Window window = waitForWindow(*app);
+    ASSERT_NE(window, 0u);
+    std::this_thread::sleep_for(500ms); // past the start-up work: pictures, the renderer's first frames
+    const auto cpu0 = cpuTimeOf(app->pid());
+    const auto wall0 = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(3s);
+    const double cores = (cpuTimeOf(app->pid()) - cpu0).count() /
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    EXPECT_LT(cores, 0.5);
     closeAndExpectCleanEnd(*app, window);
 }
 

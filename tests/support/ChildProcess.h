@@ -17,6 +17,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return fPid > 0; }
+    pid_t pid() const { return fPid; }
 
     // Waits until standard output holds `text`, reading as it arrives; false after timeoutMs.
     bool waitForOutput(const std::string& text, int timeoutMs);

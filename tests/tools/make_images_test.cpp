@@ -78,6 +78,41 @@ INSTANTIATE_TEST_SUITE_P(Bands, GeneratedMark, testing::ValuesIn(kMarks),
                              return name.substr(0, name.find('.'));
                          });
 
+// A hold ring surrounds a mark of its band without covering it: as large as that band's mark,
+// see-through inside and at its corners, and clearly drawn near its edge.
+constexpr Mark kRings[] = {
+    {"hold2.png", 15}, {"hold3.png", 20}, {"hold4.png", 25},
+    {"hold5.png", 35}, {"hold6.png", 45}, {"hold7.png", 64},
+};
+
+class GeneratedRing : public testing::TestWithParam<Mark> {};
+
+TEST_P(GeneratedRing, IsAThinCircleAsLargeAsItsBandsMark) {
+    const int d = GetParam().offset;
+    const sf::Image image = load(kImages / GetParam().file);
+    ASSERT_EQ(image.getSize(), sf::Vector2u(2 * d, 2 * d));
+    const unsigned c = static_cast<unsigned>(d);
+    unsigned opaque = 0;
+    for (unsigned x = 0; x < image.getSize().x; ++x) {
+        const int fromCentre = std::abs(static_cast<int>(x) - d);
+        const sf::Uint8 a = image.getPixel(x, c).a;
+        if (fromCentre < d - 4) {
+            ASSERT_EQ(a, 0) << "pixel " << x << " inside the ring";
+        } else if (a > 200) {
+            ++opaque;
+        }
+    }
+    EXPECT_GE(opaque, 2u) << "the ring crosses its centre row on both sides";
+    EXPECT_EQ(image.getPixel(0, 0).a, 0);
+    EXPECT_EQ(image.getPixel(2 * c - 1, 2 * c - 1).a, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, GeneratedRing, testing::ValuesIn(kRings),
+                         [](const testing::TestParamInfo<Mark>& m) {
+                             std::string name = m.param.file;
+                             return name.substr(0, name.find('.'));
+                         });
+
 float brightness(sf::Color c) {
     return (static_cast<float>(c.r) + c.g + c.b) / 3.0f;
 }
@@ -130,6 +165,10 @@ TEST(MakeImages, WritesTheSameBytesOnEveryRun) {
     for (const Mark& m : kMarks) {
         EXPECT_EQ(bytes(again / m.file), bytes(kImages / m.file)) << m.file;
     }
+    for (const Mark& m : kRings) {
+        EXPECT_EQ(bytes(again / m.file), bytes(kImages / m.file)) << m.file;
+    }
+    EXPECT_EQ(bytes(again / "nojack.png"), bytes(kImages / "nojack.png"));
     std::filesystem::remove_all(again);
 }
 

@@ -1,7 +1,9 @@
-// Writes the display's eight pictures into a folder: make_images OUTPUT_DIR [--preview FILE]
+// Writes the display's pictures into a folder: make_images OUTPUT_DIR [--preview FILE]
 #include "tools/make_images/BandMark.h"
 #include "tools/make_images/BandStyles.h"
 #include "tools/make_images/DomePlan.h"
+#include "tools/make_images/HoldRing.h"
+#include "tools/make_images/NoServerNote.h"
 #include "tools/make_images/Preview.h"
 
 #include <cstring>
@@ -36,6 +38,12 @@ int run(int argc, char** argv) {
         marks.push_back(makeBandMark(band));
         ok = save(marks.back(), false, folder / band.file) && ok;
     }
+    for (std::size_t r = 0; r < kHoldRingPictures.size(); ++r) {
+        // Ring r belongs to band r + 2: the floor band has none.
+        const auto file = std::filesystem::path(kHoldRingPictures[r].file).filename();
+        ok = save(makeHoldRing(kBandStyles[r + 1]), false, folder / file) && ok;
+    }
+    ok = save(makeNoServerNote(), false, folder / std::filesystem::path(kNoServerNote.file).filename()) && ok;
     if (preview) {
         ok = save(makePreview(background, marks), false, argv[3]) && ok;
     }

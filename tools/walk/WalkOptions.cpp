@@ -133,8 +133,9 @@ looping, so that a meter shows one speaker after another. Ctrl-C ends it.
                     seen from above, its top at the plan's centre: first the speaker there (2),
                     then each ring drawn on the plan, from the innermost outwards, every
                     ring clockwise on the plan from its 12 o'clock point
-  --target CLIENT   connect out_N to CLIENT:in_N (default peakwatch, the meter); the
-                    connections are retried for 5 s while CLIENT starts
+  --target CLIENT   connect out_N to CLIENT:in_N (default peakwatch, the meter; give the
+                    meter's --name when it has one); the connections are retried for 5 s
+                    while CLIENT starts
   --no-connect      make no connections
   --help            show this text
 Exit status: 0 after Ctrl-C or SIGTERM, 1 when JACK fails, 2 for a bad option.

@@ -1,6 +1,7 @@
 // The walk's command line: what it plays, where, and how it reports a mistake.
 #pragma once
 
+#include "app/AppOptions.h"
 #include "tools/walk/WalkOrder.h"
 
 #include <optional>
@@ -12,7 +13,7 @@ struct WalkOptions {
     double burstSeconds = 0.5;  // how long each speaker plays
     std::optional<int> channel; // one speaker, steadily, instead of a walk
     WalkOrder order = WalkOrder::channel;
-    std::string target = "peakwatch"; // out_N goes to TARGET:in_N
+    std::string target = kDefaultClientName; // out_N goes to TARGET:in_N, the meter's --name
     bool connect = true;
 };
 

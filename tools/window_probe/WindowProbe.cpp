@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -22,9 +23,26 @@ int channelShift(unsigned long mask) {
     return shift;
 }
 
+// An X server started without -noreset restarts whenever its last client leaves, as happens
+// between two tests, and refuses connections for that moment: try again for a while.
+Display* openDisplay() {
+    constexpr auto kPatience = std::chrono::seconds(2);
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) {
+        return nullptr;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    Display* display = XOpenDisplay(nullptr);
+    while (!display && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        display = XOpenDisplay(nullptr);
+    }
+    return display;
+}
+
 } // namespace
 
-WindowProbe::WindowProbe() : fDisplay(XOpenDisplay(nullptr)) {
+WindowProbe::WindowProbe() : fDisplay(openDisplay()) {
     XSetErrorHandler(ignoreXErrors);
 }
 

@@ -1,0 +1,37 @@
+// The display's command line: client name, server, connections at start, peak hold, frame rate.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The client name the meter runs under without --name: its processor's own name, which the speaker
+// walk also connects to by default.
+inline constexpr const char* kDefaultClientName = "peakwatch";
+
+struct AppOptions {
+    std::optional<std::string> clientName; // none: the meter's own name, "peakwatch"
+    std::optional<std::string> server;     // none: JACK's own choice
+    std::optional<std::string> connect;    // a POSIX extended regular expression over port names
+    double holdSeconds = 0.0;              // 0: no hold rings
+    int framesPerSecond = 60;
+};
+
+struct AppCommand {
+    enum class Action { run, help, fail };
+    // The status a bad command line ends the program with.
+    static constexpr int kBadOptionStatus = 2;
+
+    Action action = Action::run;
+    AppOptions options;
+    std::string message; // for fail: one line that names the offending option
+};
+
+inline constexpr double kLongestHoldSeconds = 60.0;
+inline constexpr int kHighestFrameRate = 1000;
+
+// Reads the arguments after the program name.
+AppCommand parseAppOptions(const std::vector<std::string>& arguments);
+
+// The text --help prints.
+const char* appUsage();

@@ -1,0 +1,38 @@
+// The window's pictures, loaded from ./images/, and how one scene is drawn with them.
+#pragma once
+
+#include "app/DomeScene.h"
+
+#include <SFML/Graphics.hpp>
+
+#include <array>
+#include <memory>
+
+class DomePictures {
+public:
+    // The background and the seven band marks, in that order; false at the first that fails.
+    bool loadRequired();
+    // The hold rings, which only a hold asks for; false at the first that fails.
+    bool loadHoldRings();
+    // The no-server note; without its file the window simply shows no note.
+    void loadOptionalNote();
+
+    // One whole frame: background, then each meter's hold ring and mark in channel order, so later
+    // channels are drawn over earlier ones where they overlap.
+    void draw(sf::RenderTarget& target, const DomeScene& scene);
+
+private:
+    struct Picture {
+        sf::Texture texture;
+        sf::Sprite sprite;
+        bool load(const char* file);
+    };
+
+    Picture fBackground;
+    bool fBackgroundCoversWindow = false;
+    std::array<Picture, 7> fBands;
+    std::array<Picture, 6> fRings;
+    bool fRingsLoaded = false;
+    Picture fNote;
+    bool fNoteLoaded = false;
+};

@@ -1,0 +1,203 @@
+// The command-line options as a user meets them: on the real JACK server, in real pixels.
+#include "app/LevelBands.h"
+#include "app/MeterLayout.h"
+
+#include "AppUnderTest.h"
+#include "ChildProcess.h"
+#include "JackTestClient.h"
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Options = AppUnderTest;
+
+TEST_F(Options, NameAndServerGiveThatClientWithItsPortsOnThatServer) {
+    const std::string server = std::getenv("JACK_DEFAULT_SERVER");
+    JackTestClient watcher("dg_watcher", 0, 0);
+    // The default server names none that runs: only --server leads to the real one.
+    auto app = launch({"--name", "dg_named", "--server=" + server},
+                      {"JACK_DEFAULT_SERVER=domegauge_absent_" + std::to_string(getpid())});
+    ASSERT_TRUE(app->waitForOutput("Morva is Running =", kStartMs)) << app->output() << app->errors();
+    EXPECT_EQ(ownLines(app->output()).front(), "Morva is Running =1") << app->errors();
+    const Window window = waitForWindow(*app, "domeGauge64 (dg_named)");
+    ASSERT_NE(window, 0u);
+    std::vector<std::string> expected;
+    for (const char* direction : {"in_", "out_"}) {
+        for (int n = 0; n < 64; ++n) {
+            expected.push_back("dg_named:" + std::string(direction) + std::to_string(n));
+        }
+    }
+    auto ports = jacktest::ports(watcher.handle(), "^dg_named:");
+    std::sort(ports.begin(), ports.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ports, expected);
+    EXPECT_TRUE(jacktest::ports(watcher.handle(), "^peakwatch:").empty());
+    EXPECT_EQ(app->output().find("is taken"), std::string::npos) << "the name was free";
+    closeAndExpectCleanEnd(*app, window);
+}
+
+struct ConnectCase {
+    std::string pattern;
+    std::vector<std::string> sources; // connected to in_0, in_1, ... in this order
+    std::string line;
+};
+
+void PrintTo(const ConnectCase& c, std::ostream* os) {
+    *os << c.pattern;
+}
+
+class Connect : public AppUnderTest, public testing::WithParamInterface<ConnectCase> {};
+
+// Matching output ports go to in_0, in_1, ... in the server's order (dg_src's ports were registered
+// before dg_other's); the meter's own outputs never match, and nothing else is connected.
+TEST_P(Connect, ConnectsExactlyTheMatchingOutputsInOrder) {
+    JackTestClient first("dg_src", 0, 4);
+    JackTestClient second("dg_other", 0, 2);
+    ASSERT_TRUE(first.activate() && second.activate());
+    auto app = launch({"--connect", GetParam().pattern});
+    ASSERT_TRUE(app->waitForOutput(GetParam().line + "\n", kStartMs)) << app->output() << app->errors();
+    const Window window = waitForWindow(*app);
+    ASSERT_NE(window, 0u);
+    for (int n = 0; n < 64; ++n) {
+        const auto peers = jacktest::connectionsOf(first.handle(), "peakwatch:in_" + std::to_string(n));
+        if (n < static_cast<int>(GetParam().sources.size())) {
+            EXPECT_EQ(peers, std::vector<std::string>{GetParam().sources[n]}) << "in_" << n;
+        } else {
+            EXPECT_TRUE(peers.empty()) << "in_" << n << " is connected to " << peers.front();
+        }
+    }
+    closeAndExpectCleanEnd(*app, window);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, Connect,
+    testing::Values(ConnectCase{"dg_src:out_[13]$",
+                                {"dg_src:out_1", "dg_src:out_3"},
+                                "connected 2 ports matching 'dg_src:out_[13]$' to peakwatch:in_0..in_1"},
+                    ConnectCase{"out_1$",
+                                {"dg_src:out_1", "dg_other:out_1"},
+                                "connected 2 ports matching 'out_1$' to peakwatch:in_0..in_1"},
+                    ConnectCase{"^dg_other:",
+                                {"dg_other:out_0", "dg_other:out_1"},
+                                "connected 2 ports matching '^dg_other:' to peakwatch:in_0..in_1"},
+                    ConnectCase{
+                        "no_such_client:", {}, "--connect: no output port matches 'no_such_client:'"}));
+
+// The colour a picture's pixel (px, py) shows when the picture is drawn centred on a channel's point.
+sf::Color overBackground(const sf::Image& picture, int offset, unsigned px, unsigned py, int channel) {
+    sf::Image background;
+    background.loadFromFile(std::string(IMAGES_DIR) + "/volume.png");
+    const sf::Color top = picture.getPixel(px, py);
+    const sf::Color under = background.getPixel(
+        static_cast<unsigned>(kMeterLayout[channel].x) + px - static_cast<unsigned>(offset),
+        static_cast<unsigned>(kMeterLayout[channel].y) + py - static_cast<unsigned>(offset));
+    auto blend = [&](sf::Uint8 t, sf::Uint8 u) {
+        return static_cast<sf::Uint8>(std::lround((t * top.a + u * (255 - top.a)) / 255.0));
+    };
+    return {blend(top.r, under.r), blend(top.g, under.g), blend(top.b, under.b)};
+}
+
+class Hold : public AppUnderTest, public testing::WithParamInterface<const char*> {};
+
+// A -12 dBFS burst (band 6) on one speaker: 1 s after it ends its mark has fallen to band 1, and
+// with --hold 2 a band-6 ring still surrounds it, gone again 2.6 s after the burst; without a hold
+// there is never a ring.
+TEST_P(Hold, KeepsARingInTheBurstsBandWhileTheMarkFalls) {
+    const bool holding = std::string(GetParam()) != "0";
+    constexpr int kChannel = 5;
+    constexpr int kBand = 6;
+    const BandPicture& ringPlace = kHoldRingPictures[kBand - 2];
+    sf::Image ring;
+    ASSERT_TRUE(ring.loadFromFile(std::string(IMAGES_DIR) + "/hold6.png"));
+    // The most opaque pixel of the ring on its centre row, right of the centre.
+    const unsigned row = static_cast<unsigned>(ringPlace.offset);
+    unsigned column = row;
+    for (unsigned x = row; x < ring.getSize().x; ++x) {
+        column = ring.getPixel(x, row).a > ring.getPixel(column, row).a ? x : column;
+    }
+    ASSERT_GT(ring.getPixel(column, row).a, 200);
+    const sf::Color withRing = overBackground(ring, ringPlace.offset, column, row, kChannel);
+    sf::Image clear(ring);
+    clear.setPixel(column, row, sf::Color::Transparent);
+    const sf::Color withoutRing = overBackground(clear, ringPlace.offset, column, row, kChannel);
+    ASSERT_FALSE(pixelNear(withRing, withoutRing, 10)) << "the ring must be visible to be tested";
+
+    auto app = launch({"--hold", GetParam()});
+    ASSERT_TRUE(app->waitForOutput("Morva is Running =1", kStartMs)) << app->output() << app->errors();
+    const Window window = waitForWindow(*app);
+    ASSERT_NE(window, 0u);
+    JackTestClient source("dg_burst", 0, 1);
+    ASSERT_TRUE(source.activate());
+    ASSERT_TRUE(jacktest::connect(source.outputName(0), "peakwatch:in_" + std::to_string(kChannel)));
+    std::this_thread::sleep_for(3s); // the start-up reading (0 dB) and its hold age out
+    source.playTone(0, std::pow(10.0f, -12.0f / 20.0f));
+    std::this_thread::sleep_for(300ms);
+    source.playTone(0, 0.0f);
+    const auto burstEnd = std::chrono::steady_clock::now();
+
+    auto ringPixel = [&](const sf::Image& shot) {
+        return shot.getPixel(static_cast<unsigned>(kMeterLayout[kChannel].x) + column - row,
+                             static_cast<unsigned>(kMeterLayout[kChannel].y));
+    };
+    std::this_thread::sleep_until(burstEnd + 1s);
+    const auto oneSecond = probe.capture(window);
+    ASSERT_TRUE(oneSecond.has_value());
+    EXPECT_TRUE(pixels.shows(*oneSecond, 1, kChannel)) << "the mark has fallen to band 1";
+    EXPECT_TRUE(pixelNear(ringPixel(*oneSecond), holding ? withRing : withoutRing));
+
+    std::this_thread::sleep_until(burstEnd + 2600ms);
+    const auto later = probe.capture(window);
+    ASSERT_TRUE(later.has_value());
+    EXPECT_TRUE(pixelNear(ringPixel(*later), withoutRing)) << "the hold has run out";
+    closeAndExpectCleanEnd(*app, window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seconds, Hold, testing::Values("2", "0"));
+
+struct RateCase {
+    const char* fps; // nullptr: the default
+    double atMost;
+    double above;
+};
+
+class FrameRate : public AppUnderTest, public testing::WithParamInterface<RateCase> {};
+
+// Speakers changing every 50 ms give far more band changes than frames: the frame rate is then the
+// cap, and the default cap is well above 10.
+TEST_P(FrameRate, StaysAtOrBelowItsCap) {
+    std::vector<std::string> arguments;
+    if (GetParam().fps) {
+        arguments = {"--fps", GetParam().fps};
+    }
+    auto app = launch(arguments, {"DOMEGAUGE_FRAME_STATS=1"});
+    ASSERT_TRUE(app->waitForOutput("Morva is Running =1", kStartMs)) << app->output() << app->errors();
+    const Window window = waitForWindow(*app);
+    ASSERT_NE(window, 0u);
+    ChildProcess walk({DOMEGAUGE_WALK, "--burst", "0.05"});
+    ASSERT_TRUE(walk.waitForOutput("connected", kStartMs)) << walk.output() << walk.errors();
+    std::this_thread::sleep_for(3s);
+    closeAndExpectCleanEnd(*app, window);
+    const auto rate = framesPerSecond(app->errors());
+    ASSERT_TRUE(rate.has_value()) << app->errors();
+    EXPECT_LE(*rate, GetParam().atMost);
+    EXPECT_GT(*rate, GetParam().above);
+}
+
+INSTANTIATE_TEST_SUITE_P(Caps, FrameRate,
+                         testing::Values(RateCase{"10", 10.0, 5.0}, RateCase{nullptr, 60.0, 15.0}),
+                         [](const testing::TestParamInfo<RateCase>& c) {
+                             return c.param.fps ? std::string("Fps") + c.param.fps : std::string("Default");
+                         });
+
+} // namespace

@@ -1,0 +1,89 @@
+// The program's command line as a user meets it: what a bad option prints, and that it ends
+// before any window or JACK client is made.
+#include "ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CommandCase {
+    std::vector<std::string> arguments;
+    int status;
+    std::string errorLine; // the one line on standard error; empty: none
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os) {
+    for (const auto& a : c.arguments) {
+        *os << a << ' ';
+    }
+}
+
+class CommandLine : public testing::TestWithParam<CommandCase> {};
+
+// No display is given, so a program that went past its options would say so instead.
+TEST_P(CommandLine, IsJudgedBeforeAnyWindowOrClient) {
+    std::vector<std::string> argv = {DOMEGAUGE_APP};
+    argv.insert(argv.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+    ChildProcess app(argv, "", {"DISPLAY=", "JACK_NO_START_SERVER=1", "ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_TRUE(app.started());
+    const auto status = app.waitForExit(20000);
+    ASSERT_TRUE(status.has_value()) << app.errors();
+    EXPECT_EQ(*status, GetParam().status);
+    const std::string expected =
+        GetParam().errorLine.empty() ? "" : "domeGauge64: " + GetParam().errorLine + " (see --help)\n";
+    EXPECT_EQ(app.errors(), expected);
+    if (GetParam().status == 0) {
+        EXPECT_EQ(app.output().rfind("Usage: domeGauge64 [OPTION]...\n", 0), 0u) << app.output();
+    } else {
+        EXPECT_EQ(app.output(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLine,
+    testing::Values(CommandCase{{"--help"}, 0, ""}, CommandCase{{"-h"}, 0, ""},
+                    CommandCase{{"--fps", "30", "--help"}, 0, ""},
+                    CommandCase{{"--bogus"}, 2, "unknown option '--bogus'"},
+                    CommandCase{{"peakwatch"}, 2, "unexpected argument 'peakwatch'"},
+                    CommandCase{{"--help=1"}, 2, "--help: takes no value"},
+                    CommandCase{{"--name"}, 2, "--name: needs a value"},
+                    CommandCase{{"--name="}, 2, "--name: the client name is empty"},
+                    CommandCase{{"--name", "a:b"}, 2, "--name: 'a:b' contains ':'"},
+                    CommandCase{{"--name", std::string(64, 'n')},
+                                2,
+                                "--name: '" + std::string(64, 'n') + "' is longer than 63 characters"},
+                    CommandCase{{"--server="}, 2, "--server: the server name is empty"},
+                    CommandCase{{"--connect", "system:(capture"},
+                                2,
+                                "--connect: 'system:(capture' is not a regular expression"},
+                    CommandCase{{"--hold", "-1"}, 2, "--hold: '-1' is not 0..60 seconds"},
+                    CommandCase{{"--hold", "61"}, 2, "--hold: '61' is not 0..60 seconds"},
+                    CommandCase{{"--hold=nan"}, 2, "--hold: 'nan' is not a number of seconds"},
+                    CommandCase{{"--hold", "1s"}, 2, "--hold: '1s' is not a number of seconds"},
+                    CommandCase{{"--fps", "0"}, 2, "--fps: '0' is not a frame rate 1..1000"},
+                    CommandCase{{"--fps", "2.5"}, 2, "--fps: '2.5' is not a frame rate 1..1000"},
+                    CommandCase{{"--fps", "1001"}, 2, "--fps: '1001' is not a frame rate 1..1000"},
+                    CommandCase{{"--fps", "30", "--fps", "x"}, 2, "--fps: 'x' is not a frame rate 1..1000"}));
+
+// Without a display the program says what to do instead of aborting inside the window library.
+TEST(NoDisplay, SaysSoInOneLineAndEndsWithStatusOne) {
+    struct DisplayCase {
+        std::string display;
+        std::string named;
+    };
+    for (const DisplayCase& c : {DisplayCase{"", "(DISPLAY is not set)"}, DisplayCase{":987", "':987'"}}) {
+        ChildProcess app({DOMEGAUGE_APP}, "", {"DISPLAY=" + c.display, "ASAN_OPTIONS=detect_leaks=0"});
+        const auto status = app.waitForExit(20000);
+        ASSERT_TRUE(status.has_value()) << "killed by a signal? " << app.errors();
+        EXPECT_EQ(*status, 1);
+        EXPECT_EQ(app.errors(),
+                  "domeGauge64: cannot open the X display " + c.named +
+                      "; run it on a desktop, or through scripts/run, which starts a virtual one\n");
+        EXPECT_EQ(app.output(), "") << "nothing else was started";
+    }
+}
+
+} // namespace
