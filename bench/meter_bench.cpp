@@ -3,6 +3,8 @@
 #include "FloorLoop.h"
 #include "JackLikeBuffers.h"
 
+#include "audio/FlushDenormals.h"
+
 #include "processing/MeterKernels.h"
 #include "processing/mydsp.h"
 
@@ -11,8 +13,13 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <limits>
 #include <string>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
 
 namespace {
 
@@ -120,6 +127,61 @@ void paired(benchmark::State& state, int frames) {
     state.counters["rounds"] = static_cast<double>(reference.size());
 }
 
+// A block of subnormals on every input against a block of zeros, timed in alternating batches as
+// above, with the audio thread's flush-to-zero and denormals-are-zero on as the JACK callback sets
+// them, and once more with them off for comparison. With them on, the two blocks cost the same.
+void subnormalsAgainstZeros(benchmark::State& state, int frames) {
+    mydsp meter;
+    meter.init(48000);
+    JackLikeBuffers zeros(frames), subnormals(frames);
+    for (int n = 0; n < kChannels; ++n) {
+        for (int i = 0; i < frames; ++i) {
+            zeros.inputs()[n][i] = 0.0f;
+            subnormals.inputs()[n][i] =
+                static_cast<float>(1 + (n + i) % 100) * std::numeric_limits<float>::denorm_min();
+        }
+    }
+    const int batch = std::max(1, 65536 / (kChannels * frames));
+    auto timeBatch = [&](JackLikeBuffers& buffers) {
+        const auto warm = std::chrono::steady_clock::now();
+        do {
+            meter.compute(frames, buffers.inputs(), buffers.outputs());
+        } while (std::chrono::steady_clock::now() - warm < kWarmUp);
+        const auto start = std::chrono::steady_clock::now();
+        for (int b = 0; b < batch; ++b) {
+            meter.compute(frames, buffers.inputs(), buffers.outputs());
+            benchmark::ClobberMemory();
+        }
+        return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+               (double(kChannels) * frames * batch);
+    };
+    auto ratio = [&](bool forward) {
+        const double first = timeBatch(forward ? subnormals : zeros);
+        const double second = timeBatch(forward ? zeros : subnormals);
+        return forward ? first / second : second / first;
+    };
+    std::vector<double> flushed, unflushed;
+    bool forward = true;
+#if defined(__x86_64__)
+    const unsigned saved = _mm_getcsr();
+#endif
+    for (auto _ : state) {
+        enableFlushDenormals();
+        flushed.push_back(ratio(forward));
+#if defined(__x86_64__)
+        _mm_setcsr(saved & ~0x8040u);
+        unflushed.push_back(ratio(forward));
+#endif
+        forward = !forward;
+    }
+#if defined(__x86_64__)
+    _mm_setcsr(saved);
+    state.counters["unflushed_subnormals_over_zeros"] = median(unflushed);
+#endif
+    state.counters["flushed_subnormals_over_zeros"] = median(flushed);
+    state.counters["rounds"] = static_cast<double>(flushed.size());
+}
+
 std::string benchmarkName(const std::string& loop, int frames) {
     std::string name = "meter/";
     name += loop;
@@ -129,6 +191,7 @@ std::string benchmarkName(const std::string& loop, int frames) {
 }
 
 void registerBenchmarks() {
+    benchmark::RegisterBenchmark("meter/subnormals_against_zeros/256", subnormalsAgainstZeros, 256);
     for (int frames : kBlockLengths) {
         benchmark::RegisterBenchmark(benchmarkName("paired", frames).c_str(), paired, frames);
         benchmark::RegisterBenchmark(benchmarkName("reference", frames).c_str(), single, Loop::Reference,

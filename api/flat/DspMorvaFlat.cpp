@@ -2,6 +2,28 @@
 
 #include "api/MorvaPolyEngine.h"
 
+namespace {
+
+// A flat function has no way to report a bad handle. Every function reaches the engine through
+// here, so that a null handle gives the neutral result (false, 0, the empty text, no colour) and
+// does nothing, and no function can miss the check.
+template <typename Result, typename Operation>
+Result onEngine(MorvaPolyEngine* engine, Result neutral, Operation operation) {
+    return engine ? operation(*engine) : neutral;
+}
+
+template <typename Operation>
+void onEngine(MorvaPolyEngine* engine, Operation operation) {
+    if (engine) {
+        operation(*engine);
+    }
+}
+
+constexpr int kNoScreenColor = -1;
+constexpr unsigned long kNoVoice = 0;
+
+} // namespace
+
 extern "C" {
 
 void destroy(MorvaPolyEngine* engine) {
@@ -9,106 +31,106 @@ void destroy(MorvaPolyEngine* engine) {
 }
 
 bool start(MorvaPolyEngine* engine) {
-    return engine->start();
+    return onEngine(engine, false, [](MorvaPolyEngine& e) { return e.start(); });
 }
 
 void stop(MorvaPolyEngine* engine) {
-    engine->stop();
+    onEngine(engine, [](MorvaPolyEngine& e) { e.stop(); });
 }
 
 bool isRunning(MorvaPolyEngine* engine) {
-    return engine->isRunning();
+    return onEngine(engine, false, [](MorvaPolyEngine& e) { return e.isRunning(); });
 }
 
 const char* getJSONUI(MorvaPolyEngine* engine) {
-    return engine->getJSONUI();
+    return onEngine(engine, "", [](MorvaPolyEngine& e) { return e.getJSONUI(); });
 }
 
 const char* getJSONMeta(MorvaPolyEngine* engine) {
-    return engine->getJSONMeta();
+    return onEngine(engine, "", [](MorvaPolyEngine& e) { return e.getJSONMeta(); });
 }
 
 int getParamsCount(MorvaPolyEngine* engine) {
-    return engine->getParamsCount();
+    return onEngine(engine, 0, [](MorvaPolyEngine& e) { return e.getParamsCount(); });
 }
 
 void setParamValue(MorvaPolyEngine* engine, const char* address, float value) {
-    engine->setParamValue(address, value);
+    onEngine(engine, [=](MorvaPolyEngine& e) { e.setParamValue(address, value); });
 }
 
 float getParamValue(MorvaPolyEngine* engine, const char* address) {
-    return engine->getParamValue(address);
+    return onEngine(engine, 0.0f, [=](MorvaPolyEngine& e) { return e.getParamValue(address); });
 }
 
 void setParamIdValue(MorvaPolyEngine* engine, int index, float value) {
-    engine->setParamValue(index, value);
+    onEngine(engine, [=](MorvaPolyEngine& e) { e.setParamValue(index, value); });
 }
 
 float getParamIdValue(MorvaPolyEngine* engine, int index) {
-    return engine->getParamValue(index);
+    return onEngine(engine, 0.0f, [=](MorvaPolyEngine& e) { return e.getParamValue(index); });
 }
 
 const char* getParamAddress(MorvaPolyEngine* engine, int index) {
-    return engine->getParamAddress(index);
+    return onEngine(engine, "", [=](MorvaPolyEngine& e) { return e.getParamAddress(index); });
 }
 
 void propagateAcc(MorvaPolyEngine* engine, int axis, float value) {
-    engine->propagateAcc(axis, value);
+    onEngine(engine, [=](MorvaPolyEngine& e) { e.propagateAcc(axis, value); });
 }
 
 void propagateGyr(MorvaPolyEngine* engine, int axis, float value) {
-    engine->propagateGyr(axis, value);
+    onEngine(engine, [=](MorvaPolyEngine& e) { e.propagateGyr(axis, value); });
 }
 
 void setAccConverter(MorvaPolyEngine* engine, int index, int axis, int curve, float amin, float amid,
                      float amax) {
-    engine->setAccConverter(index, axis, curve, amin, amid, amax);
+    onEngine(engine, [=](MorvaPolyEngine& e) { e.setAccConverter(index, axis, curve, amin, amid, amax); });
 }
 
 void setGyrConverter(MorvaPolyEngine* engine, int index, int axis, int curve, float amin, float amid,
                      float amax) {
-    engine->setGyrConverter(index, axis, curve, amin, amid, amax);
+    onEngine(engine, [=](MorvaPolyEngine& e) { e.setGyrConverter(index, axis, curve, amin, amid, amax); });
 }
 
 float getCPULoad(MorvaPolyEngine* engine) {
-    return engine->getCPULoad();
+    return onEngine(engine, 0.0f, [](MorvaPolyEngine& e) { return e.getCPULoad(); });
 }
 
 int getScreenColor(MorvaPolyEngine* engine) {
-    return engine->getScreenColor();
+    return onEngine(engine, kNoScreenColor, [](MorvaPolyEngine& e) { return e.getScreenColor(); });
 }
 
 unsigned long keyOn(MorvaPolyEngine* engine, int pitch, int velocity) {
-    return engine->keyOn(pitch, velocity);
+    return onEngine(engine, kNoVoice, [=](MorvaPolyEngine& e) { return e.keyOn(pitch, velocity); });
 }
 
 int keyOff(MorvaPolyEngine* engine, int pitch) {
-    return engine->keyOff(pitch, 127);
+    return onEngine(engine, 0, [=](MorvaPolyEngine& e) { return e.keyOff(pitch, 127); });
 }
 
 unsigned long newVoice(MorvaPolyEngine* engine) {
-    return engine->newVoice();
+    return onEngine(engine, kNoVoice, [](MorvaPolyEngine& e) { return e.newVoice(); });
 }
 
 int deleteVoice(MorvaPolyEngine* engine, unsigned long voice) {
-    return engine->deleteVoice(voice);
+    return onEngine(engine, 0, [=](MorvaPolyEngine& e) { return e.deleteVoice(voice); });
 }
 
 void allNotesOff(MorvaPolyEngine* engine) {
-    engine->allNotesOff();
+    onEngine(engine, [](MorvaPolyEngine& e) { e.allNotesOff(); });
 }
 
 void propagateMidi(MorvaPolyEngine* engine, int count, double time, int type, int channel, int data1,
                    int data2) {
-    engine->propagateMidi(count, time, type, channel, data1, data2);
+    onEngine(engine, [=](MorvaPolyEngine& e) { e.propagateMidi(count, time, type, channel, data1, data2); });
 }
 
 void setVoiceParamValue(MorvaPolyEngine* engine, const char* address, unsigned long voice, float value) {
-    engine->setVoiceParamValue(address, voice, value);
+    onEngine(engine, [=](MorvaPolyEngine& e) { e.setVoiceParamValue(address, voice, value); });
 }
 
 float getVoiceParamValue(MorvaPolyEngine* engine, const char* address, unsigned long voice) {
-    return engine->getVoiceParamValue(address, voice);
+    return onEngine(engine, 0.0f, [=](MorvaPolyEngine& e) { return e.getVoiceParamValue(address, voice); });
 }
 
 } // extern "C"

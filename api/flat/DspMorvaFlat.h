@@ -6,6 +6,8 @@
 class MorvaPolyEngine;
 
 // The handle is an engine pointer that its creator hands out; there is no creation function here.
+// A null handle is refused quietly: the function does nothing and gives false, 0, the empty text,
+// or -1 (no screen colour).
 // Every function declared here is exported from that library, whatever its build's default.
 #pragma GCC visibility push(default)
 extern "C" {

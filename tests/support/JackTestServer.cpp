@@ -96,9 +96,10 @@ void JackTest::SetUp() {
                     "JACK_DEFAULT_SERVER with its name";
 }
 
-PrivateJackServer::PrivateJackServer(const std::string& stem, int capturePorts, int playbackPorts)
+PrivateJackServer::PrivateJackServer(const std::string& stem, int capturePorts, int playbackPorts,
+                                     PrivateJackServerSettings settings)
     : fName(jacktest::uniqueServerName(stem)), fCapturePorts(std::to_string(capturePorts)),
-      fPlaybackPorts(std::to_string(playbackPorts)) {
+      fPlaybackPorts(std::to_string(playbackPorts)), fSettings(settings) {
     removeStaleSegments();
     fReady = start();
 }
@@ -115,14 +116,15 @@ PrivateJackServer::~PrivateJackServer() {
 }
 
 bool PrivateJackServer::start() {
-    std::vector<const char*> args = {"jackd", "-r",
-                                     "-n",    fName.c_str(),
-                                     "-d",    "dummy",
-                                     "-r",    "48000",
-                                     "-p",    "256",
-                                     "-C",    fCapturePorts.c_str(),
-                                     "-P",    fPlaybackPorts.c_str(),
-                                     nullptr};
+    const std::string rate = std::to_string(fSettings.rate);
+    const std::string period = std::to_string(fSettings.period);
+    const std::string portMax = std::to_string(fSettings.portMax);
+    std::vector<const char*> args = {"jackd", "-r", "-n", fName.c_str()};
+    if (fSettings.portMax > 0) {
+        args.insert(args.end(), {"--port-max", portMax.c_str()});
+    }
+    args.insert(args.end(), {"-d", "dummy", "-r", rate.c_str(), "-p", period.c_str(), "-C",
+                             fCapturePorts.c_str(), "-P", fPlaybackPorts.c_str(), nullptr});
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);

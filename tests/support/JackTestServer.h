@@ -38,12 +38,20 @@ protected:
     void SetUp() override;
 };
 
+// How a private server runs: its rate, its period and the most ports it takes (0: jackd's own).
+struct PrivateJackServerSettings {
+    int rate = 48000;
+    int period = 256;
+    int portMax = 0;
+};
+
 // A dummy-backend jackd of the test's own, for layouts the shared server lacks or for killing it.
 // Its name is STEM made unique to this process (see name()).
 // Clients opened while it is the default (see ScopedDefaultServer) talk to it.
 class PrivateJackServer {
 public:
-    PrivateJackServer(const std::string& stem, int capturePorts, int playbackPorts);
+    PrivateJackServer(const std::string& stem, int capturePorts, int playbackPorts,
+                      PrivateJackServerSettings settings = {});
     ~PrivateJackServer();
     PrivateJackServer(const PrivateJackServer&) = delete;
     PrivateJackServer& operator=(const PrivateJackServer&) = delete;
@@ -61,6 +69,7 @@ private:
     std::string fName;
     std::string fCapturePorts;
     std::string fPlaybackPorts;
+    PrivateJackServerSettings fSettings;
     pid_t fPid = -1;
     bool fReady = false;
     bool fEndedUncleanly = false;
