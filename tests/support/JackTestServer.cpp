@@ -1,4 +1,5 @@
 #include "JackTestServer.h"
+#include "JackTestClient.h"
 
 #include <jack/jack.h>
 
@@ -55,10 +56,6 @@ bool announcedByTestScript() {
 std::string uniqueServerName(const std::string& stem) {
     std::random_device seed;
     return stem + "_" + std::to_string(getpid()) + "_" + std::to_string(seed() % 1000000);
-}
-
-std::string uniqueClientName(const std::string& stem) {
-    return stem + "_" + std::to_string(getpid());
 }
 
 bool serverRunning(const std::string& name) {

@@ -21,11 +21,6 @@ bool announcedByTestScript();
 // STEM followed by this process's id and a random part.
 std::string uniqueServerName(const std::string& stem);
 
-// STEM followed by this process's id. A client's notification socket is named after the client
-// alone, not its server, so two test runs opening helper clients of one name on their own servers
-// at the same moment would take each other's socket.
-std::string uniqueClientName(const std::string& stem);
-
 // A jackd process with that server name (-n) is alive on this machine.
 bool serverRunning(const std::string& name);
 
