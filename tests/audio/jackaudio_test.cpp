@@ -150,6 +150,9 @@ TEST_F(JackAudio, AutoConnectJoinsOutputsToPlaybackPortsAndNothingElse) {
     ASSERT_TRUE(driver.init("dg_auto", &meter));
     ASSERT_TRUE(driver.start());
     EXPECT_EQ(driver.getNumOutputs(), static_cast<int>(playback.size()));
+    for (std::size_t i = 0; i < playback.size(); ++i) {
+        ASSERT_TRUE(waitForPeers("dg_auto:out_" + std::to_string(i), 1)) << "out_" << i;
+    }
     for (int i = 0; i < 64; ++i) {
         const auto peers = peersOf("dg_auto:out_" + std::to_string(i));
         if (i < static_cast<int>(playback.size())) {

@@ -163,6 +163,9 @@ void PrivateJackServer::terminate() {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     fPid = -1;
+    // jackd sometimes dies of SIGPIPE on its way out while a client is still attached, which skips
+    // its own clean-up just as a crash would.
+    fEndedUncleanly = fEndedUncleanly || !WIFEXITED(status);
 }
 
 void PrivateJackServer::kill() {
