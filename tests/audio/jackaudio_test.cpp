@@ -102,6 +102,18 @@ protected:
     std::vector<std::string> peersOf(const std::string& port) {
         return jacktest::connectionsOf(observer->handle(), port);
     }
+    // Another client sees a connection change only once the server has run a cycle with it, which
+    // a loaded machine may delay: wait, within reason, for the port to show that many peers.
+    bool waitForPeers(const std::string& port, std::size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + 2s;
+        while (peersOf(port).size() != count) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        return true;
+    }
     std::unique_ptr<JackTestClient> observer;
 };
 
@@ -158,16 +170,19 @@ TEST_F(JackAudio, ConnectionsMadeByHandSurviveStopAndStartAndSuppressTheDefaults
     ASSERT_TRUE(driver.init("dg_keep", &meter));
     ASSERT_TRUE(driver.start());
     // Drop the defaults, then wire by hand.
-    for (const std::string& sink : peersOf("dg_keep:out_0")) {
-        jack_disconnect(observer->handle(), "dg_keep:out_0", sink.c_str());
-    }
-    for (const std::string& sink : peersOf("dg_keep:out_1")) {
-        jack_disconnect(observer->handle(), "dg_keep:out_1", sink.c_str());
+    for (const char* out : {"dg_keep:out_0", "dg_keep:out_1"}) {
+        ASSERT_TRUE(waitForPeers(out, 1)) << out << " has no default connection";
+        for (const std::string& sink : peersOf(out)) {
+            jack_disconnect(observer->handle(), out, sink.c_str());
+        }
+        ASSERT_TRUE(waitForPeers(out, 0));
     }
     ASSERT_TRUE(jacktest::connect("system:capture_1", "dg_keep:in_3"));
     ASSERT_TRUE(jacktest::connect(peer.outputName(0), "dg_keep:in_3"));
     ASSERT_TRUE(jacktest::connect(peer.outputName(1), "dg_keep:in_62"));
     ASSERT_TRUE(jacktest::connect("dg_keep:out_9", peer.inputName(0)));
+    ASSERT_TRUE(waitForPeers("dg_keep:in_3", 2) && waitForPeers("dg_keep:in_62", 1) &&
+                waitForPeers("dg_keep:out_9", 1));
 
     auto snapshot = [&] {
         std::vector<std::vector<std::string>> all;
@@ -182,6 +197,10 @@ TEST_F(JackAudio, ConnectionsMadeByHandSurviveStopAndStartAndSuppressTheDefaults
     driver.stop();
     EXPECT_TRUE(peersOf("dg_keep:in_3").empty()) << "an inactive client keeps no connections";
     ASSERT_TRUE(driver.start());
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    while (snapshot() != before && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+    }
     EXPECT_EQ(snapshot(), before);
     EXPECT_TRUE(peersOf("dg_keep:out_0").empty()) << "defaults made although connections were saved";
     driver.stop();

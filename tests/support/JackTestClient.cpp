@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <unistd.h>
 
 JackTestClient::JackTestClient(const std::string& name, int inputs, int outputs) {
     fClient = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
@@ -103,8 +104,13 @@ int JackTestClient::process(jack_nframes_t nframes) {
 
 namespace jacktest {
 
+std::string uniqueClientName(const std::string& stem) {
+    return stem + "_" + std::to_string(getpid());
+}
+
 bool connect(const std::string& source, const std::string& destination, double timeoutSeconds) {
-    jack_client_t* client = jack_client_open("connector", JackNoStartServer, nullptr);
+    jack_client_t* client =
+        jack_client_open(uniqueClientName("connector").c_str(), JackNoStartServer, nullptr);
     if (!client) {
         return false;
     }

@@ -59,6 +59,11 @@ private:
 
 namespace jacktest {
 
+// STEM followed by this process's id. A client's notification socket is named after the client
+// alone, not its server, so two test runs opening helper clients of one name on their own servers
+// at the same moment would take each other's socket.
+std::string uniqueClientName(const std::string& stem);
+
 // Connects two ports by full name, retrying while a client is still activating.
 bool connect(const std::string& source, const std::string& destination, double timeoutSeconds = 3.0);
 

@@ -1,4 +1,5 @@
 #include "JackTestServer.h"
+#include "JackTestClient.h"
 
 #include <jack/jack.h>
 
@@ -31,8 +32,9 @@ namespace jacktest {
 
 bool serverAnswers(const std::string& name) {
     jack_status_t status;
-    jack_client_t* probe = jack_client_open(
-        "probe", static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status, name.c_str());
+    jack_client_t* probe = jack_client_open(uniqueClientName("probe").c_str(),
+                                            static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+                                            &status, name.c_str());
     if (!probe) {
         return false;
     }
