@@ -48,7 +48,7 @@ TEST_F(DomeGauge64ServerFaults, ServerWithoutRoomForItsPortsLeavesItOpenInItsNoS
     PrivateJackServer server("domegauge_app_portmax", 2, 2, {.portMax = 64});
     ASSERT_TRUE(server.ready());
     ScopedDefaultServer use(server.name());
-    JackTestClient observer("dg_app_portmax_observer", 0, 0);
+    JackTestClient observer(jacktest::uniqueClientName("dg_app_portmax_observer"), 0, 0);
     ASSERT_TRUE(observer.opened());
 
     auto app = launch(server.name());
