@@ -106,7 +106,7 @@ TEST(DspMorvaServerRestarts, EachRunReadsTheTonesLevelAndFallsAtEightyDecibelsAS
 
         DspMorva facade(false);
         ASSERT_TRUE(facade.start());
-        JackTestClient tone("dg_rates_tone", 0, 1);
+        JackTestClient tone(jacktest::uniqueClientName("dg_rates_tone"), 0, 1);
         ASSERT_TRUE(tone.opened());
         tone.playTone(0, kAmplitude);
         ASSERT_TRUE(tone.activate());

@@ -55,7 +55,7 @@ TEST_F(MidiLoad, AMillionMessagesLoseNoNoteOffWhileTheAudioThreadComputes) {
     testing::internal::CaptureStdout(); // the processor reports every released voice it takes again
     MorvaPolyEngine engine(new SineSynth(kVoices), driver);
     ASSERT_TRUE(engine.start());
-    JackTestClient ear("dg_midi_load_ear", 1, 0);
+    JackTestClient ear(jacktest::uniqueClientName("dg_midi_load_ear"), 1, 0);
     ASSERT_TRUE(ear.activate());
     ASSERT_TRUE(jacktest::connect("sine:out_0", ear.inputName(0)));
 

@@ -48,7 +48,7 @@ TEST_F(DomeGauge64ServerFaults, ServerWithoutRoomForItsPortsLeavesItOpenInItsNoS
     PrivateJackServer server("domegauge_app_portmax", 2, 2, {.portMax = 64});
     ASSERT_TRUE(server.ready());
     ScopedDefaultServer use(server.name());
-    JackTestClient observer("dg_app_portmax_observer", 0, 0);
+    JackTestClient observer(jacktest::uniqueClientName("dg_app_portmax_observer"), 0, 0);
     ASSERT_TRUE(observer.opened());
 
     auto app = launch(server.name());
@@ -84,10 +84,19 @@ TEST_P(DomeGauge64ServerKilled, EndsWithTheReasonAndStatusOneWithinASecond) {
 
     const auto killed = std::chrono::steady_clock::now();
     server.kill();
-    const auto status = app->waitForExit(1000);
+    auto status = app->waitForExit(1000);
     const auto took = std::chrono::steady_clock::now() - killed;
+    if (!status.has_value() && !app->exitedBySignal()) {
+        // Late rather than hung? The figure tells the two apart in the failure below.
+        status = app->waitForExit(10000);
+        const auto late = std::chrono::steady_clock::now() - killed;
+        ADD_FAILURE() << "the application still ran a second after its server died; "
+                      << (status ? "it ended after " : "it still ran after ")
+                      << std::chrono::duration_cast<std::chrono::milliseconds>(late).count()
+                      << " ms: " << app->errors().substr(errorsBefore);
+    }
     ASSERT_FALSE(app->exitedBySignal()) << "the application died by a signal: " << app->errors();
-    ASSERT_TRUE(status.has_value()) << "the application still runs a second after its server died";
+    ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 1);
     EXPECT_LE(took, 1s);
     const std::string reason = app->errors().substr(errorsBefore);

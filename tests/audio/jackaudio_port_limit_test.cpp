@@ -17,7 +17,7 @@ TEST(JackAudioPortLimit, ServerWithRoomForSixtyFourPortsRefusesTheMeterAndKeepsN
     PrivateJackServer server("domegauge_portmax", 2, 2, {.portMax = 64});
     ASSERT_TRUE(server.ready());
     ScopedDefaultServer use(server.name());
-    JackTestClient observer("dg_portmax_observer", 0, 0);
+    JackTestClient observer(jacktest::uniqueClientName("dg_portmax_observer"), 0, 0);
     ASSERT_TRUE(observer.opened());
     const auto portsBefore = jacktest::ports(observer.handle(), nullptr);
 
@@ -38,9 +38,9 @@ TEST(JackAudioPortLimit, ServerWithRoomForSixtyFourPortsRefusesTheMeterAndKeepsN
     EXPECT_EQ(uuid, nullptr) << "the refused client is still open";
     jack_free(uuid);
     // Every port the meter had taken is free again: another client gets as many.
-    JackTestClient filler("dg_portmax_filler", taken, 0);
+    JackTestClient filler(jacktest::uniqueClientName("dg_portmax_filler"), taken, 0);
     ASSERT_TRUE(filler.opened());
-    EXPECT_EQ(jacktest::ports(observer.handle(), "^dg_portmax_filler:").size(),
+    EXPECT_EQ(jacktest::ports(observer.handle(), ("^" + filler.fullName() + ":").c_str()).size(),
               static_cast<std::size_t>(taken));
 
     testing::internal::CaptureStderr();

@@ -10,6 +10,7 @@
 #include "sync/GUI.h"
 #include "sync/ringbuffer.h"
 
+#include "JackTestClient.h"
 #include "JackTestServer.h"
 
 #include <gtest/gtest.h>
@@ -120,8 +121,8 @@ TEST_F(MidiWhileComputing, ImmediateAndDatedControllerValuesReachTheAudioThreadW
     dated.consume(ring);
 
     jackaudio nowDriver(false), datedDriver(false);
-    ASSERT_TRUE(nowDriver.init("dg_midi_now", &now));
-    ASSERT_TRUE(datedDriver.init("dg_midi_dated", &dated));
+    ASSERT_TRUE(nowDriver.init(jacktest::uniqueClientName("dg_midi_now").c_str(), &now));
+    ASSERT_TRUE(datedDriver.init(jacktest::uniqueClientName("dg_midi_dated").c_str(), &dated));
     ASSERT_TRUE(nowDriver.start());
     ASSERT_TRUE(datedDriver.start());
 
