@@ -4,7 +4,7 @@
 #include "api/DspMorva.h"
 #include "api/MorvaPolyEngine.h"
 #include "api/flat/DspMorvaFlat.h"
-#include "processing/dsp.h"
+#include "support/ControlsOnlyDsp.h"
 
 #include "poly/SineSynth.h"
 
@@ -22,7 +22,7 @@ namespace {
 
 // Three controls: one following the accelerometer's axis 0, one the gyroscope's axis 1, and a
 // bargraph. Parameter indexes 0, 1 and 2; index 3 is the first out of range.
-class SensorFixtureDsp : public dsp {
+class SensorFixtureDsp : public ControlsOnlyDsp {
 public:
     int getNumInputs() override { return 0; }
     int getNumOutputs() override { return 0; }
@@ -36,12 +36,6 @@ public:
         ui->addVerticalBargraph("level", &fLevel, -70, 10);
         ui->closeBox();
     }
-    int getSampleRate() override { return 48000; }
-    void init(int) override {}
-    void instanceInit(int) override {}
-    void instanceConstants(int) override {}
-    void instanceResetUserInterface() override {}
-    void instanceClear() override {}
     dsp* clone() override { return new SensorFixtureDsp(); }
     void metadata(Meta* m) override { m->declare("name", "hostile_fixture"); }
     using dsp::compute;

@@ -2,12 +2,14 @@
 // control metadata, and labels with quotes, backslashes, tabs and UTF-8.
 #pragma once
 
-#include "processing/dsp.h"
+#include "support/ControlsOnlyDsp.h"
 
 #include <array>
 
-class RichProcessor : public dsp {
+class RichProcessor : public ControlsOnlyDsp {
 public:
+    RichProcessor() : ControlsOnlyDsp(44100) {}
+
     std::array<float, 6> fInputs{};
     std::array<float, 2> fOutputs{};
     Soundfile* fSound = nullptr;
@@ -48,12 +50,6 @@ public:
         ui->closeBox();
         ui->closeBox();
     }
-    int getSampleRate() override { return 44100; }
-    void init(int) override {}
-    void instanceInit(int) override {}
-    void instanceConstants(int) override {}
-    void instanceResetUserInterface() override {}
-    void instanceClear() override {}
     dsp* clone() override { return new RichProcessor(); }
     void metadata(Meta* m) override {
         m->declare("name", "rich");

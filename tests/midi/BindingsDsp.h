@@ -3,7 +3,7 @@
 #pragma once
 
 #include "midi/midi_handler.h"
-#include "processing/dsp.h"
+#include "support/ControlsOnlyDsp.h"
 
 #include <string>
 #include <utility>
@@ -26,7 +26,7 @@ struct TestControl {
     std::string group; // the control sits alone in a group of this label, unless empty
 };
 
-class BindingsDsp : public dsp {
+class BindingsDsp : public ControlsOnlyDsp {
 public:
     explicit BindingsDsp(std::vector<TestControl> controls, MetaList global = {})
         : fControls(std::move(controls)), fGlobal(std::move(global)), fZones(fControls.size(), 0.0f) {}
@@ -53,12 +53,6 @@ public:
             }
         }
     }
-    int getSampleRate() override { return 48000; }
-    void init(int) override {}
-    void instanceInit(int) override {}
-    void instanceConstants(int) override {}
-    void instanceResetUserInterface() override {}
-    void instanceClear() override {}
     dsp* clone() override { return new BindingsDsp(fControls, fGlobal); }
     void metadata(Meta* m) override {
         for (const auto& [key, value] : fGlobal) {

@@ -1,5 +1,6 @@
 #include "api/DspMorva.h"
 #include "sound/Soundfile.h"
+#include "support/ControlsOnlyDsp.h"
 
 #include "SoundFiles.h"
 
@@ -12,7 +13,7 @@
 namespace {
 
 // A processor with sound controls: two on the same sound text, one on another, and a slider.
-class SoundPlayer : public dsp {
+class SoundPlayer : public ControlsOnlyDsp {
 public:
     SoundPlayer(std::string shared, std::string own)
         : fSharedUrl(std::move(shared)), fOwnUrl(std::move(own)) {}
@@ -26,12 +27,6 @@ public:
         ui->addSoundfile("other", fOwnUrl.c_str(), &fOther);
         ui->closeBox();
     }
-    int getSampleRate() override { return 48000; }
-    void init(int) override {}
-    void instanceInit(int) override {}
-    void instanceConstants(int) override {}
-    void instanceResetUserInterface() override {}
-    void instanceClear() override {}
     dsp* clone() override { return new SoundPlayer(fSharedUrl, fOwnUrl); }
     void metadata(Meta* m) override { m->declare("name", "player"); }
     using dsp::compute;
