@@ -28,14 +28,14 @@ CommandLineResult readCommandLine(const std::vector<std::string>& arguments,
         const std::size_t equals = argument.find('=');
         const bool joined = argument.rfind("--", 0) == 0 && equals != std::string_view::npos;
         const std::string_view name = joined ? argument.substr(0, equals) : argument;
-        const auto spec =
+        const auto known =
             std::find_if(options.begin(), options.end(), [&](const OptionSpec& o) { return o.name == name; });
-        if (spec == options.end()) {
+        if (known == options.end()) {
             return failed(name.rfind("-", 0) == 0 ? "unknown option " + quoted(name)
                                                   : "unexpected argument " + quoted(name));
         }
         std::string_view value;
-        if (spec->kind != OptionSpec::Kind::value) {
+        if (known->kind != OptionSpec::Kind::value) {
             if (joined) {
                 return failed(std::string(name) + ": takes no value");
             }
@@ -49,7 +49,7 @@ CommandLineResult readCommandLine(const std::vector<std::string>& arguments,
         if (auto message = handle(name, value)) {
             return failed(std::string(name) + ": " + *message);
         }
-        if (spec->kind == OptionSpec::Kind::stop) {
+        if (known->kind == OptionSpec::Kind::stop) {
             return {std::string(name), std::nullopt};
         }
     }
