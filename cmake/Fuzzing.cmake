@@ -16,6 +16,8 @@ endif()
 function(domegauge_fuzz name)
   cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
   add_executable(${name} ${name}.cpp)
+  # Targets share the tests' fixtures, which include their helpers as "support/...".
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   domegauge_warnings(${name})
