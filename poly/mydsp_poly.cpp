@@ -22,7 +22,7 @@ void require(bool condition, const char* text) {
 mydsp_poly::mydsp_poly(dsp* prototype, int nvoices, bool control, bool group)
     : dsp_voice_group(panic, this, control, group), dsp_poly(prototype),
       fNumInputs(prototype->getNumInputs()), fNumOutputs(prototype->getNumOutputs()),
-      fSliceInputs(std::max(fNumInputs, 0)), fSliceOutputs(std::max(fNumOutputs, 0)) {
+      fSlicer(std::max(fNumInputs, 0), std::max(fNumOutputs, 0), MIX_BUFFER_SIZE) {
     require(nvoices > 0, "nvoices > 0");
     for (int i = 0; i < nvoices; ++i) {
         addVoice(new dsp_voice(fWrapped->clone()));
@@ -87,19 +87,8 @@ dsp* mydsp_poly::clone() {
 
 void mydsp_poly::compute(int count, float** inputs, float** outputs) {
     // Audio thread: no allocation, no lock, no system call; a voice being taken is skipped.
-    if (count <= MIX_BUFFER_SIZE) {
-        computeSlice(count, inputs, outputs);
-        return;
-    }
-    for (int offset = 0; offset < count; offset += MIX_BUFFER_SIZE) {
-        for (int c = 0; c < fNumInputs; ++c) {
-            fSliceInputs[c] = inputs[c] + offset;
-        }
-        for (int n = 0; n < fNumOutputs; ++n) {
-            fSliceOutputs[n] = outputs[n] + offset;
-        }
-        computeSlice(std::min(count - offset, MIX_BUFFER_SIZE), fSliceInputs.data(), fSliceOutputs.data());
-    }
+    fSlicer.run(count, inputs, outputs,
+                [this](int frames, float** in, float** out) { computeSlice(frames, in, out); });
 }
 
 void mydsp_poly::compute(double /*date_usec*/, int count, float** inputs, float** outputs) {

@@ -4,6 +4,7 @@
 
 #include "poly/dsp_poly.h"
 #include "poly/dsp_voice_group.h"
+#include "processing/BlockSlicer.h"
 
 #include <memory>
 #include <vector>
@@ -95,6 +96,5 @@ private:
 
     int fNumInputs;
     int fNumOutputs;
-    std::vector<float*> fSliceInputs; // a long block's channels at the current slice
-    std::vector<float*> fSliceOutputs;
+    BlockSlicer fSlicer; // a block longer than the scratch buffers runs in slices that fit
 };
