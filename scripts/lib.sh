@@ -18,11 +18,35 @@ dg_install() {
     local sudo=()
     [ "$(id -u)" -ne 0 ] && sudo=(sudo)
     dg_say "Installing: ${missing[*]}"
-    # jackd2 otherwise asks whether to enable realtime scheduling.
-    echo 'jackd2 jackd/tweak_rt_limits boolean false' | "${sudo[@]}" debconf-set-selections
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q </dev/null
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-        "${missing[@]}" </dev/null
+    # Two runs on a fresh machine (two clones, CI beside a developer) take turns, as the package
+    # manager allows one at a time; apt's own timeout covers anyone else holding it.
+    (
+        flock -w 1200 9 || dg_say "The package lock stayed taken for 20 minutes; trying anyway"
+        # jackd2 otherwise asks whether to enable realtime scheduling.
+        echo 'jackd2 jackd/tweak_rt_limits boolean false' | "${sudo[@]}" debconf-set-selections
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q -o DPkg::Lock::Timeout=600 </dev/null
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+            -o DPkg::Lock::Timeout=600 "${missing[@]}" </dev/null
+    ) 9>"${TMPDIR:-/tmp}/domegauge64-install.lock"
+}
+
+# dg_private_shm SCRIPT [ARGS...]: runs SCRIPT (the caller, by its full path) again in a mount
+# namespace of its own with an empty /dev/shm. JACK keeps its table of servers (eight a machine),
+# its metadata store and its clients' sockets there, the sockets named by client name alone: two
+# runs side by side would otherwise fill the table together and meet whenever both open a client of
+# the same name, even on servers of different names. Where no namespace can be made, the run goes
+# on beside the others.
+dg_private_shm() {
+    [ -n "${DG_PRIVATE_SHM:-}" ] && return 0
+    local unshare=(unshare --mount --propagation private)
+    # Without root, a user namespace grants the mount; inside it the run is root in name only.
+    [ "$(id -u)" -ne 0 ] && unshare+=(--map-root-user)
+    if ! "${unshare[@]}" -- mount -t tmpfs -o mode=1777 domegauge_shm /dev/shm 2>/dev/null; then
+        dg_say "note: no private /dev/shm here (no mount namespace); JACK servers of other runs may meet this one"
+        return 0
+    fi
+    export DG_PRIVATE_SHM=1
+    exec "${unshare[@]}" -- sh -c 'mount -t tmpfs -o mode=1777 domegauge_shm /dev/shm && exec "$@"' sh "$@"
 }
 
 # dg_build DIR [cmake options...]; DG_TARGETS (space-separated) limits what is built.
