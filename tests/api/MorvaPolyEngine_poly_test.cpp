@@ -226,12 +226,10 @@ TEST_F(EnginePlaysNotes, ThroughMidiAtTheNotesFrequencyAndVelocity) {
     const auto measure = [&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100)); // past the block in flight
         probe.resetPeaks();
-        const long start = probe.framesSeen();
-        while (probe.framesSeen() - start < static_cast<long>(rate / 2)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        const double seconds = static_cast<double>(probe.framesSeen() - start) / rate;
-        return Measure{probe.inputPeak(0), static_cast<double>(probe.inputCrossings(0)) / seconds};
+        const long frames = static_cast<long>(rate / 2);
+        const long crossings = probe.crossingsOver(0, frames);
+        return Measure{probe.inputPeak(0),
+                       static_cast<double>(crossings) * rate / static_cast<double>(frames)};
     };
 
     engine.propagateMidi(3, 0.0, 0x90, 0, 69, 127);

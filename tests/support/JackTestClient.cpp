@@ -64,6 +64,15 @@ void JackTestClient::resetPeaks() {
     }
 }
 
+long JackTestClient::crossingsOver(int input, long frames) {
+    fCountDone.store(false, std::memory_order_relaxed);
+    fCountRequest.store(frames, std::memory_order_release);
+    while (!fCountDone.load(std::memory_order_acquire)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return fCrossings[input].load(std::memory_order_relaxed);
+}
+
 int JackTestClient::processCallback(jack_nframes_t nframes, void* arg) {
     return static_cast<JackTestClient*>(arg)->process(nframes);
 }
@@ -71,13 +80,18 @@ int JackTestClient::processCallback(jack_nframes_t nframes, void* arg) {
 int JackTestClient::process(jack_nframes_t nframes) {
     // Audio thread: no allocation, no lock, no system call.
     const bool reset = fResetRequested.load(std::memory_order_relaxed);
+    const long request = fCountRequest.exchange(0, std::memory_order_acquire);
+    if (request > 0) {
+        fCountLeft = request;
+    }
+    const long counted = std::min<long>(fCountLeft, nframes);
     for (std::size_t i = 0; i < fInputs.size(); ++i) {
         const auto* in = static_cast<const float*>(jack_port_get_buffer(fInputs[i], nframes));
         float peak = reset ? 0.0f : fPeaks[i].load(std::memory_order_relaxed);
-        long crossings = reset ? 0 : fCrossings[i].load(std::memory_order_relaxed);
+        long crossings = request > 0 ? 0 : fCrossings[i].load(std::memory_order_relaxed);
         for (jack_nframes_t f = 0; f < nframes; ++f) {
             peak = std::max(peak, std::fabs(in[f]));
-            crossings += fLastSample[i] < 0.0f && in[f] >= 0.0f ? 1 : 0;
+            crossings += static_cast<long>(f) < counted && fLastSample[i] < 0.0f && in[f] >= 0.0f ? 1 : 0;
             fLastSample[i] = in[f];
         }
         fPeaks[i].store(peak, std::memory_order_relaxed);
@@ -85,6 +99,12 @@ int JackTestClient::process(jack_nframes_t nframes) {
     }
     if (reset) {
         fResetRequested.store(false, std::memory_order_relaxed);
+    }
+    if (counted > 0) {
+        fCountLeft -= counted;
+        if (fCountLeft == 0) {
+            fCountDone.store(true, std::memory_order_release);
+        }
     }
     // 997 Hz shares no factor with common rates, so the sampled peaks reach the amplitude.
     const double step = 2.0 * M_PI * 997.0 / fSampleRate;

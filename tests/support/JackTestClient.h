@@ -29,9 +29,10 @@ public:
     // The largest magnitude seen on an input since the last reset, and the number of frames seen.
     float inputPeak(int input) const;
     void resetPeaks();
-    // Upward zero crossings seen on an input since the last reset: with framesSeen, its frequency.
-    long inputCrossings(int input) const { return fCrossings[input].load(std::memory_order_relaxed); }
     long framesSeen() const { return fFrames.load(std::memory_order_relaxed); }
+    // Upward zero crossings on an input over exactly `frames` frames from the next block on, so
+    // that with the rate they give a frequency that no block passing while the caller looks skews.
+    long crossingsOver(int input, long frames);
 
     jack_client_t* handle() const { return fClient; }
 
@@ -55,6 +56,12 @@ private:
     std::array<std::atomic<long>, kMaxPorts> fCrossings{};
     std::array<float, kMaxPorts> fLastSample{}; // audio thread only
     std::atomic<bool> fResetRequested{false};
+    // A crossing count asked for: its length in frames, taken by the audio thread (acquire pairs
+    // with the asker's release), the frames still to count, and done, which publishes the counts
+    // (release, paired with the asker's acquire).
+    std::atomic<long> fCountRequest{0};
+    long fCountLeft = 0; // audio thread only
+    std::atomic<bool> fCountDone{false};
 };
 
 namespace jacktest {
