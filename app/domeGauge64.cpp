@@ -45,9 +45,13 @@ bool displayOpens() {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         const char* name = std::getenv("DISPLAY");
-        std::cerr << "domeGauge64: cannot open the X display "
-                  << (name && *name ? "'" + std::string(name) + "'" : std::string("(DISPLAY is not set)"))
-                  << "; run it on a desktop, or through scripts/run, which starts a virtual one" << std::endl;
+        std::cerr << "domeGauge64: cannot open the X display ";
+        if (name && *name) {
+            std::cerr << "'" << name << "'";
+        } else {
+            std::cerr << "(DISPLAY is not set)";
+        }
+        std::cerr << "; run it on a desktop, or through scripts/run, which starts a virtual one" << std::endl;
         return false;
     }
     XCloseDisplay(display);
@@ -62,8 +66,8 @@ std::string titleFor(const std::string& clientName) {
 // Every meter's level as one frame would show it, read once per loop turn.
 class LevelReader {
 public:
-    explicit LevelReader(std::optional<PeakHold> hold)
-        : fAddresses(meterAddresses()), fHold(std::move(hold)) {}
+    LevelReader(const DspMorva& morva, std::optional<PeakHold> hold)
+        : fIndices(parameterIndices(morva)), fHold(std::move(hold)) {}
 
     DomeScene read(const DspMorva& morva, Clock::time_point now) {
         DomeScene scene;
@@ -71,12 +75,12 @@ public:
         if (!scene.running) {
             return scene;
         }
-        for (std::size_t n = 0; n < fAddresses.size(); ++n) {
-            scene.bands[n] = levelBand(morva.getParamValue(fAddresses[n].c_str()));
+        for (std::size_t n = 0; n < fIndices.size(); ++n) {
+            scene.bands[n] = fIndices[n] < 0 ? 0 : levelBand(morva.getParamValue(fIndices[n]));
         }
         if (fHold) {
             fHold->update(now, scene.bands);
-            for (std::size_t n = 0; n < fAddresses.size(); ++n) {
+            for (std::size_t n = 0; n < fIndices.size(); ++n) {
                 scene.held[n] = fHold->held(n);
             }
         }
@@ -84,7 +88,23 @@ public:
     }
 
 private:
-    std::array<std::string, 64> fAddresses;
+    // Each meter's parameter index, found once: reading by address searches the whole table, 64
+    // times a turn. A meter without a parameter (-1) shows no mark.
+    static std::array<int, 64> parameterIndices(const DspMorva& morva) {
+        const std::array<std::string, 64> addresses = meterAddresses();
+        std::array<int, 64> indices;
+        indices.fill(-1);
+        for (int i = 0; i < morva.getParamsCount(); ++i) {
+            for (std::size_t n = 0; n < addresses.size(); ++n) {
+                if (addresses[n] == morva.getParamAddress(i)) {
+                    indices[n] = i;
+                }
+            }
+        }
+        return indices;
+    }
+
+    std::array<int, 64> fIndices;
     std::optional<PeakHold> fHold;
 };
 
@@ -153,10 +173,10 @@ int run(const AppOptions& options, StopSignals& stopSignals) {
         std::cout << connectMatchingOutputs(*options.connect, given, 64) << std::endl;
     }
 
-    LevelReader levels(options.holdSeconds > 0.0
-                           ? std::optional<PeakHold>(std::chrono::duration_cast<Clock::duration>(
-                                 std::chrono::duration<double>(options.holdSeconds)))
-                           : std::nullopt);
+    LevelReader levels(*gMorva, options.holdSeconds > 0.0
+                                    ? std::optional<PeakHold>(std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double>(options.holdSeconds)))
+                                    : std::nullopt);
     FramePacer pacer(options.framesPerSecond);
     FrameCount frames;
     DomeScene shown;
