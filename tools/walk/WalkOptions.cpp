@@ -1,6 +1,7 @@
 #include "tools/walk/WalkOptions.h"
 
-#include <charconv>
+#include "app/CommandLine.h"
+
 #include <cmath>
 #include <string_view>
 
@@ -13,35 +14,22 @@ WalkCommand failure(std::string message) {
     return command;
 }
 
-// The whole text as a number, or nothing (no leading space or '+', no trailing characters).
-template <typename T>
-std::optional<T> number(std::string_view text) {
-    T value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
-
 // Checks one option's value and stores it; the failure message when it is no good.
 std::optional<std::string> apply(std::string_view name, std::string_view value, WalkOptions& options) {
     const std::string prefix = std::string(name) + ": ";
     if (name == "--level") {
-        const auto db = number<float>(value);
-        if (!db || !std::isfinite(*db)) {
+        const auto number = decimalNumber(value);
+        // Checked as the float it is kept in, which a large double overflows.
+        const float db = number ? static_cast<float>(*number) : 0.0f;
+        if (!number || !std::isfinite(db)) {
             return prefix + quoted(value) + " is not a level in dB";
         }
-        if (*db > 0.0f) {
+        if (db > 0.0f) {
             return prefix + quoted(value) + " is above 0 dBFS";
         }
-        options.levelDb = *db;
+        options.levelDb = db;
     } else if (name == "--burst") {
-        const auto seconds = number<double>(value);
+        const auto seconds = decimalNumber(value);
         if (!seconds || !std::isfinite(*seconds)) {
             return prefix + quoted(value) + " is not a number of seconds";
         }
@@ -53,7 +41,7 @@ std::optional<std::string> apply(std::string_view name, std::string_view value, 
         }
         options.burstSeconds = *seconds;
     } else if (name == "--channel") {
-        const auto channel = number<int>(value);
+        const auto channel = wholeNumber(value);
         if (!channel || *channel < 0 || *channel > 63) {
             return prefix + quoted(value) + " is not a channel 0..63";
         }
