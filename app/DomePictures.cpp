@@ -5,27 +5,6 @@
 
 #include <filesystem>
 
-namespace {
-
-// Whether drawing the picture at (0, 0) sets every window pixel to an opaque colour, so that
-// neither a clear beneath it nor blending changes the result.
-bool coversWindowOpaquely(const sf::Image& image) {
-    const sf::Vector2u size = image.getSize();
-    if (size.x < static_cast<unsigned>(kWindowWidth) || size.y < static_cast<unsigned>(kWindowHeight)) {
-        return false;
-    }
-    for (unsigned y = 0; y < static_cast<unsigned>(kWindowHeight); ++y) {
-        for (unsigned x = 0; x < static_cast<unsigned>(kWindowWidth); ++x) {
-            if (image.getPixel(x, y).a != 255) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-} // namespace
-
 bool DomePictures::Picture::load(const char* file) {
     if (!texture.loadFromFile(file)) {
         return false;
@@ -35,12 +14,9 @@ bool DomePictures::Picture::load(const char* file) {
 }
 
 bool DomePictures::loadRequired() {
-    sf::Image background;
-    if (!background.loadFromFile(kBackgroundPicture) || !fBackground.texture.loadFromImage(background)) {
+    if (!fBackground.load(kBackgroundPicture, {kWindowWidth, kWindowHeight})) {
         return false;
     }
-    fBackground.sprite.setTexture(fBackground.texture, true);
-    fBackgroundCoversWindow = coversWindowOpaquely(background);
     for (std::size_t b = 0; b < fBands.size(); ++b) {
         if (!fBands[b].load(kBandPictures[b].file)) {
             return false;
@@ -67,14 +43,7 @@ void DomePictures::loadOptionalNote() {
 }
 
 void DomePictures::draw(sf::RenderTarget& target, const DomeScene& scene) {
-    if (fBackgroundCoversWindow) {
-        // Copied rather than blended over a clear: the same pixels with less of a software
-        // renderer's work.
-        target.draw(fBackground.sprite, sf::RenderStates(sf::BlendNone));
-    } else {
-        target.clear(sf::Color(0, 0, 0, 255));
-        target.draw(fBackground.sprite);
-    }
+    fBackground.draw(target);
     if (!scene.running) {
         // Without running audio the meter was never initialised and its zones claim 0 dB: show
         // no marks rather than a full-scale display of nothing.

@@ -1,6 +1,7 @@
 // The window's pictures, loaded from ./images/, and how one scene is drawn with them.
 #pragma once
 
+#include "app/BackgroundPicture.h"
 #include "app/DomeScene.h"
 
 #include <SFML/Graphics.hpp>
@@ -11,6 +12,7 @@
 class DomePictures {
 public:
     // The background and the seven band marks, in that order; false at the first that fails.
+    // Loaded after the window is made, whose GL context the background's upload uses.
     bool loadRequired();
     // The hold rings, which only a hold asks for; false at the first that fails.
     bool loadHoldRings();
@@ -28,8 +30,7 @@ private:
         bool load(const char* file);
     };
 
-    Picture fBackground;
-    bool fBackgroundCoversWindow = false;
+    BackgroundPicture fBackground;
     std::array<Picture, 7> fBands;
     std::array<Picture, 6> fRings;
     bool fRingsLoaded = false;

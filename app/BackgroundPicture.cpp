@@ -1,0 +1,83 @@
+#include "app/BackgroundPicture.h"
+
+#include <SFML/OpenGL.hpp>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const char* const kCopyShader = "uniform sampler2D texture;\n"
+                                "void main() { gl_FragColor = texture2D(texture, gl_TexCoord[0].xy); }\n";
+
+// Whether drawing the picture at (0, 0) sets every window pixel to an opaque colour, so that
+// neither a clear beneath it nor blending changes the result.
+bool coversOpaquely(const sf::Image& image, sf::Vector2u window) {
+    const sf::Vector2u size = image.getSize();
+    if (size.x < window.x || size.y < window.y) {
+        return false;
+    }
+    for (unsigned y = 0; y < window.y; ++y) {
+        for (unsigned x = 0; x < window.x; ++x) {
+            if (image.getPixel(x, y).a != 255) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool BackgroundPicture::load(const char* file, sf::Vector2u windowSize) {
+    sf::Image image;
+    if (!image.loadFromFile(file) || !fTexture.loadFromImage(image)) {
+        return false;
+    }
+    fSprite.setTexture(fTexture, true);
+    fCoversWindow = coversOpaquely(image, windowSize);
+    if (fCoversWindow && sf::Shader::isAvailable() && uploadInFramebufferOrder(image) &&
+        fCopyShader.loadFromMemory(kCopyShader, sf::Shader::Fragment)) {
+        fCopyShader.setUniform("texture", sf::Shader::CurrentTexture);
+        fCopyShaderLoaded = true;
+    }
+    return true;
+}
+
+bool BackgroundPicture::uploadInFramebufferOrder(const sf::Image& image) {
+    const sf::Vector2u size = image.getSize();
+    sf::Texture::bind(&fTexture);
+    GLint width = 0;
+    GLint height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    // A texture padded to a power of two (old hardware) keeps SFML's own layout.
+    bool uploaded = width == static_cast<GLint>(size.x) && height == static_cast<GLint>(size.y);
+    if (uploaded) {
+        const std::uint8_t* rgba = image.getPixelsPtr();
+        std::vector<std::uint8_t> bgra(rgba, rgba + std::size_t{4} * size.x * size.y);
+        for (std::size_t i = 0; i < bgra.size(); i += 4) {
+            std::swap(bgra[i], bgra[i + 2]);
+        }
+        while (glGetError() != GL_NO_ERROR) {
+            // Errors left by earlier calls would be taken for the upload's own.
+        }
+        // The unsized format lets the driver keep the data's own byte order.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
+        uploaded = glGetError() == GL_NO_ERROR;
+    }
+    sf::Texture::bind(nullptr);
+    return uploaded;
+}
+
+void BackgroundPicture::draw(sf::RenderTarget& target) const {
+    if (!fCoversWindow) {
+        target.clear(sf::Color(0, 0, 0, 255));
+        target.draw(fSprite);
+        return;
+    }
+    sf::RenderStates copy(sf::BlendNone);
+    copy.shader = fCopyShaderLoaded ? &fCopyShader : nullptr;
+    target.draw(fSprite, copy);
+}

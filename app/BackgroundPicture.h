@@ -1,0 +1,27 @@
+// The dome plan behind the marks, drawn first in every frame.
+#pragma once
+
+#include <SFML/Graphics.hpp>
+
+class BackgroundPicture {
+public:
+    // Loads the picture; false when it does not load. A GL context must be current (the window's).
+    bool load(const char* file, sf::Vector2u windowSize);
+
+    // Fills the window with the picture: a plain copy where it covers the window opaquely, else
+    // blended over black.
+    void draw(sf::RenderTarget& target) const;
+
+private:
+    bool uploadInFramebufferOrder(const sf::Image& image);
+
+    sf::Texture fTexture;
+    sf::Sprite fSprite;
+    bool fCoversWindow = false;
+    // A texture in the byte order of usual framebuffers, drawn through a shader that only samples
+    // it, with blending off: a software renderer (llvmpipe, which virtual displays use) then
+    // copies it row by row instead of shading each pixel, for a third of a frame's cost and the
+    // same pixels. Without shaders it is drawn as a plain sprite.
+    sf::Shader fCopyShader;
+    bool fCopyShaderLoaded = false;
+};
