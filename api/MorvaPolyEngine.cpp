@@ -1,6 +1,7 @@
 #include "api/MorvaPolyEngine.h"
 
 #include "midi/MidiMeta.h"
+#include "poly/NoteRange.h"
 #include "poly/mydsp_poly.h"
 #include "processing/mydsp.h"
 #include "sync/GUI.h"
@@ -54,7 +55,8 @@ MorvaPolyEngine::~MorvaPolyEngine() {
     if (fExternalHub) {
         fExternalHub->removeMidiIn(fPolyProcessor);
     }
-    fFinalProcessor.reset();
+    // The processor goes last, as a member declared before the MIDI mapping: the mapping's items
+    // point at its zones, and another engine's update pass may visit them until the mapping is gone.
 }
 
 void MorvaPolyEngine::init(dsp* processor, audio* driver, midi_handler* midi_hub, const char* client_name) {
@@ -77,7 +79,11 @@ void MorvaPolyEngine::init(dsp* processor, audio* driver, midi_handler* midi_hub
     } else {
         fFinalProcessor.reset(processor);
     }
-    fFinalProcessor->buildUserInterface(&fMidiMapping);
+    {
+        // Every item made whole before another engine's pass on another thread can reflect it.
+        const GUI::RegistryGuard guard(GUI::registryLock());
+        fFinalProcessor->buildUserInterface(&fMidiMapping);
+    }
     fFinalProcessor->buildUserInterface(&fParams);
 
     MyMeta meta;
@@ -94,6 +100,10 @@ void MorvaPolyEngine::init(dsp* processor, audio* driver, midi_handler* midi_hub
 
 bool MorvaPolyEngine::start() {
     if (!fIsRunning) {
+        if (fPolyProcessor) {
+            // No block runs while the driver is inactive: a voice mark left by a cut block goes.
+            fPolyProcessor->resetVoiceAccess();
+        }
         fIsRunning = fAudioDriver && fAudioDriver->start();
     }
     return fIsRunning;
@@ -183,7 +193,7 @@ unsigned long MorvaPolyEngine::keyOn(int pitch, int velocity) {
 }
 
 int MorvaPolyEngine::keyOff(int pitch, int velocity) {
-    if (!fPolyProcessor) {
+    if (!fPolyProcessor || !isNoteValue(pitch) || !isNoteValue(velocity)) {
         return 0;
     }
     fPolyProcessor->keyOff(0, pitch, velocity);

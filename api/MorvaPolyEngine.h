@@ -68,6 +68,7 @@ public:
     // Notes and voices. A voice handle names one voice of the polyphonic processor, 0 none. Without
     // polyphony every operation answers 0 and changes nothing. A handle that is not one of this
     // engine's voices is never followed: it gives 0, the empty text or no change.
+    // A pitch or velocity outside 0..127 is refused: keyOn gives 0, keyOff 0, and nothing changes.
     unsigned long keyOn(int pitch, int velocity);
     int keyOff(int pitch, int velocity);
     unsigned long newVoice();
