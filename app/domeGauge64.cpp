@@ -40,9 +40,13 @@ void printRunning(bool running) {
     std::cout << "Morva is Running =" << (running ? 1 : 0) << std::endl;
 }
 
-// SFML aborts the program when it cannot reach a display; ask first and say what to do.
-bool displayOpens() {
-    Display* display = XOpenDisplay(nullptr);
+using DisplayConnection = std::unique_ptr<Display, int (*)(Display*)>;
+
+// SFML aborts the program when it cannot reach a display; ask first and say what to do. The
+// connection is kept until the window exists: an X server that resets when its last client leaves
+// (Xvfb by default, some VNC and kiosk servers) would otherwise be resetting when SFML connects.
+DisplayConnection openDisplay() {
+    DisplayConnection display(XOpenDisplay(nullptr), XCloseDisplay);
     if (!display) {
         const char* name = std::getenv("DISPLAY");
         std::cerr << "domeGauge64: cannot open the X display ";
@@ -52,10 +56,8 @@ bool displayOpens() {
             std::cerr << "(DISPLAY is not set)";
         }
         std::cerr << "; run it on a desktop, or through scripts/run, which starts a virtual one" << std::endl;
-        return false;
     }
-    XCloseDisplay(display);
-    return true;
+    return display;
 }
 
 // The usual title for the usual client; any other name is shown, so two meters can be told apart.
@@ -131,7 +133,8 @@ private:
 };
 
 int run(const AppOptions& options, StopSignals& stopSignals) {
-    if (!displayOpens()) {
+    DisplayConnection displayCheck = openDisplay();
+    if (!displayCheck) {
         return 1;
     }
     // A software renderer (virtual displays, remote X) otherwise splits each frame of this small
@@ -144,6 +147,7 @@ int run(const AppOptions& options, StopSignals& stopSignals) {
     // on many displays (virtual ones, remote X), and SFML advises against using it together with
     // a pace of one's own.
     window.setVerticalSyncEnabled(false);
+    displayCheck.reset(); // the window's own connection keeps the server from resetting now
 
     DomePictures pictures;
     if (!pictures.loadRequired() || (options.holdSeconds > 0.0 && !pictures.loadHoldRings())) {
