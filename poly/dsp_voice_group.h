@@ -37,10 +37,11 @@ protected:
     // the voices or calls the panic callback. A derived processor calls it first when destroyed.
     void removeMirror() { fGroupUI.reset(); }
 
+    // Before the mirror, whose panic item watches it from the mirror's construction on.
+    float fPanicZone = 0.0f;
     std::unique_ptr<GroupUI> fGroupUI;
     std::vector<std::unique_ptr<dsp_voice>> fVoices; // in order of addition
     std::unique_ptr<dsp> fPanel;                     // null until init
-    float fPanicZone = 0.0f;
     bool fManageVoices;
     bool fGroupMode;
 };

@@ -1,5 +1,6 @@
 #include "poly/mydsp_poly.h"
 
+#include "controls/ZoneAccess.h"
 #include "poly/NoteRange.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ void mydsp_poly::buildUserInterface(UI* ui) {
 void mydsp_poly::init(int sample_rate) {
     fWrapped->init(sample_rate);
     fPanel->init(sample_rate);
-    fPanicZone = 0.0f;
+    storeZone(&fPanicZone, 0.0f);
     for (const auto& voice : fVoices) {
         voice->init(sample_rate);
     }
@@ -72,7 +73,7 @@ void mydsp_poly::instanceConstants(int sample_rate) {
 void mydsp_poly::instanceResetUserInterface() {
     fWrapped->instanceResetUserInterface();
     fPanel->instanceResetUserInterface();
-    fPanicZone = 0.0f;
+    storeZone(&fPanicZone, 0.0f);
     for (const auto& voice : fVoices) {
         voice->instanceResetUserInterface();
     }
