@@ -5,6 +5,7 @@
 
 #include "FifoWithoutWriter.h"
 #include "SoundFiles.h"
+#include "support/SoundHeaderLies.h"
 
 #include <sndfile.h>
 
@@ -27,30 +28,6 @@ std::string contentOf(const std::string& path) {
 
 void writeContent(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
-
-// FLAC's stream header holds the total sample count in 36 bits from the low half of byte 21 on.
-std::string claimFlacFrames(std::string flac, std::uint64_t frames) {
-    flac[21] = static_cast<char>((static_cast<unsigned char>(flac[21]) & 0xF0) | ((frames >> 32) & 0x0F));
-    for (int byte = 0; byte < 4; byte++) {
-        flac[22 + byte] = static_cast<char>((frames >> (24 - 8 * byte)) & 0xFF);
-    }
-    return flac;
-}
-
-// An MP3's Xing header counts its MPEG frames in the 4 bytes after its flags, big-endian; the
-// decoder takes the length in samples from it.
-std::string claimMp3Frames(std::string mp3, std::uint32_t mpegFrames) {
-    const std::size_t xing = mp3.find("Xing");
-    if (xing == std::string::npos) {
-        ADD_FAILURE() << "no Xing header";
-        return mp3;
-    }
-    for (int byte = 0; byte < 4; byte++) {
-        mp3[xing + 8 + static_cast<std::size_t>(byte)] =
-            static_cast<char>((mpegFrames >> (24 - 8 * byte)) & 0xFF);
-    }
-    return mp3;
 }
 
 sf_count_t claimedFrames(const std::string& path) {
