@@ -83,7 +83,8 @@ that holds images/ (the build folder). Close the window to quit.
                     in the last SECONDS, 0..60 (default 0: no rings)
   --fps N           the highest redraw rate, 1..1000 frames per second (default 60)
   --help            show this text
-Exit status: 0 after the window is closed, 1 when the display or a picture cannot be opened
-or the JACK server shuts the client down, 2 for a bad option.
+Exit status: 0 after the window is closed (or Ctrl-C or SIGTERM once the JACK client is
+open), 1 when the display or a picture cannot be opened or the JACK server shuts the client
+down, 2 for a bad option, 130 or 143 for Ctrl-C or SIGTERM before the JACK client opened.
 )";
 }
