@@ -8,6 +8,7 @@
 #include "json/JSONUI.h"
 
 #include <cstdint>
+#include <iostream>
 #include <iterator>
 
 namespace {
@@ -67,6 +68,11 @@ void MorvaPolyEngine::init(dsp* processor, audio* driver, midi_handler* midi_hub
     fUIJson = describeControls(processor);
     fMetaJson = describeMetadata(processor);
     if (checkPolyphony(processor) && nvoices > 0) {
+        if (nvoices > kMostVoices) {
+            std::cerr << "nvoices " << nvoices << " is more than " << kMostVoices << ": running with "
+                      << kMostVoices << " voices\n";
+            nvoices = kMostVoices;
+        }
         fPolyProcessor = new mydsp_poly(processor, nvoices, true, true);
         fFinalProcessor.reset(fPolyProcessor);
         fMidiHub.addMidiIn(fPolyProcessor);

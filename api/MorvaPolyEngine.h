@@ -15,6 +15,11 @@
 class dsp_voice;
 class mydsp_poly;
 
+// The most voices a processor's "nvoices" gets: each voice is a whole copy of the processor with
+// buffers of its own, so a larger count only exhausts memory. More is cut to this, with a line on
+// standard error.
+inline constexpr int kMostVoices = 256;
+
 // Every operation runs on the application's thread. The audio thread computes the processor at
 // the same time; control values are exchanged only through the zones.
 // A parameter index outside 0..getParamsCount()-1 and an address that is null or unknown give
