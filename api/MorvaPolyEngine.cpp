@@ -87,7 +87,8 @@ void MorvaPolyEngine::init(dsp* processor, audio* driver, midi_handler* midi_hub
     }
 
     std::unique_ptr<audio> owned(driver);
-    if (owned && owned->init(client_name ? client_name : meta.fName.c_str(), fFinalProcessor.get())) {
+    if (owned &&
+        owned->init(client_name && *client_name ? client_name : meta.fName.c_str(), fFinalProcessor.get())) {
         fAudioDriver = std::move(owned);
     }
 }
@@ -109,7 +110,7 @@ void MorvaPolyEngine::stop() {
 }
 
 void MorvaPolyEngine::setParamValue(const char* address, float value) {
-    const int index = indexOf(address);
+    const int index = getParamIndex(address);
     if (index >= 0) {
         fParams.setParamValue(index, value);
         GUI::updateAllGuis();
@@ -117,7 +118,7 @@ void MorvaPolyEngine::setParamValue(const char* address, float value) {
 }
 
 float MorvaPolyEngine::getParamValue(const char* address) const {
-    const int index = indexOf(address);
+    const int index = getParamIndex(address);
     return index >= 0 ? fParams.getParamValue(index) : 0.0f;
 }
 
@@ -131,22 +132,22 @@ float MorvaPolyEngine::getParamValue(int index) const {
 }
 
 float MorvaPolyEngine::getParamMin(const char* address) const {
-    const int index = indexOf(address);
+    const int index = getParamIndex(address);
     return index >= 0 ? fParams.getParamMin(index) : 0.0f;
 }
 
 float MorvaPolyEngine::getParamMax(const char* address) const {
-    const int index = indexOf(address);
+    const int index = getParamIndex(address);
     return index >= 0 ? fParams.getParamMax(index) : 0.0f;
 }
 
 float MorvaPolyEngine::getParamInit(const char* address) const {
-    const int index = indexOf(address);
+    const int index = getParamIndex(address);
     return index >= 0 ? fParams.getParamInit(index) : 0.0f;
 }
 
 const char* MorvaPolyEngine::getMetadata(const char* address, const char* key) const {
-    return getMetadata(indexOf(address), key);
+    return getMetadata(getParamIndex(address), key);
 }
 
 void MorvaPolyEngine::propagateAcc(int axis, float value) {
