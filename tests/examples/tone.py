@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """A JACK client that plays a 1 kHz sine of peak amplitude 0.5 (-6.02 dBFS) into CLIENT:in_CHANNEL
 as soon as that port appears, until it is ended.
     tone.py CLIENT CHANNEL [TONE_CLIENT_NAME]
