@@ -60,3 +60,4 @@ install(TARGETS domeGauge64-walk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/domeGauge64.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${DOMEGAUGE_ICON_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
+include(ManPages)
