@@ -8,6 +8,7 @@
 #include "json/JSONUI.h"
 
 #include <cstdint>
+#include <iostream>
 #include <iterator>
 
 namespace {
@@ -67,6 +68,11 @@ void MorvaPolyEngine::init(dsp* processor, audio* driver, midi_handler* midi_hub
     fUIJson = describeControls(processor);
     fMetaJson = describeMetadata(processor);
     if (checkPolyphony(processor) && nvoices > 0) {
+        if (nvoices > kMostVoices) {
+            std::cerr << "nvoices " << nvoices << " is more than " << kMostVoices << ": running with "
+                      << kMostVoices << " voices\n";
+            nvoices = kMostVoices;
+        }
         fPolyProcessor = new mydsp_poly(processor, nvoices, true, true);
         fFinalProcessor.reset(fPolyProcessor);
         fMidiHub.addMidiIn(fPolyProcessor);
@@ -93,7 +99,8 @@ void MorvaPolyEngine::init(dsp* processor, audio* driver, midi_handler* midi_hub
     }
 
     std::unique_ptr<audio> owned(driver);
-    if (owned && owned->init(client_name ? client_name : meta.fName.c_str(), fFinalProcessor.get())) {
+    if (owned &&
+        owned->init(client_name && *client_name ? client_name : meta.fName.c_str(), fFinalProcessor.get())) {
         fAudioDriver = std::move(owned);
     }
 }
@@ -119,7 +126,7 @@ void MorvaPolyEngine::stop() {
 }
 
 void MorvaPolyEngine::setParamValue(const char* address, float value) {
-    const int index = indexOf(address);
+    const int index = getParamIndex(address);
     if (index >= 0) {
         fParams.setParamValue(index, value);
         GUI::updateAllGuis();
@@ -127,7 +134,7 @@ void MorvaPolyEngine::setParamValue(const char* address, float value) {
 }
 
 float MorvaPolyEngine::getParamValue(const char* address) const {
-    const int index = indexOf(address);
+    const int index = getParamIndex(address);
     return index >= 0 ? fParams.getParamValue(index) : 0.0f;
 }
 
@@ -141,22 +148,22 @@ float MorvaPolyEngine::getParamValue(int index) const {
 }
 
 float MorvaPolyEngine::getParamMin(const char* address) const {
-    const int index = indexOf(address);
+    const int index = getParamIndex(address);
     return index >= 0 ? fParams.getParamMin(index) : 0.0f;
 }
 
 float MorvaPolyEngine::getParamMax(const char* address) const {
-    const int index = indexOf(address);
+    const int index = getParamIndex(address);
     return index >= 0 ? fParams.getParamMax(index) : 0.0f;
 }
 
 float MorvaPolyEngine::getParamInit(const char* address) const {
-    const int index = indexOf(address);
+    const int index = getParamIndex(address);
     return index >= 0 ? fParams.getParamInit(index) : 0.0f;
 }
 
 const char* MorvaPolyEngine::getMetadata(const char* address, const char* key) const {
-    return getMetadata(indexOf(address), key);
+    return getMetadata(getParamIndex(address), key);
 }
 
 void MorvaPolyEngine::propagateAcc(int axis, float value) {

@@ -5,6 +5,7 @@
 #include "app/DomeScene.h"
 #include "app/FramePacer.h"
 #include "app/InputConnector.h"
+#include "app/JackNames.h"
 #include "app/LevelBands.h"
 #include "app/MeterAddresses.h"
 #include "app/MeterLayout.h"
@@ -155,6 +156,8 @@ int run(const AppOptions& options, StopSignals& stopSignals) {
     }
     pictures.loadOptionalNote();
 
+    // From here on a stop closes the JACK client cleanly, in the frame loop.
+    stopSignals.deferStops();
     if (options.server) {
         // libjack joins the server this names whenever a client is opened without naming one.
         setenv("JACK_DEFAULT_SERVER", options.server->c_str(), 1);
@@ -217,8 +220,9 @@ int run(const AppOptions& options, StopSignals& stopSignals) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Ctrl-C or a TERM ends the program like a close request, so that the JACK client is closed
-    // cleanly instead of dying in the middle of a cycle, which stalls the server for seconds.
+    // Once the JACK client opens, Ctrl-C or a TERM ends the program like a close request, so that
+    // the client is closed cleanly instead of dying in the middle of a cycle, which stalls the
+    // server for seconds; before, they end it at once.
     StopSignals stopSignals;
     const AppCommand command = parseAppOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (command.action == AppCommand::Action::help) {
@@ -228,6 +232,10 @@ int main(int argc, char** argv) {
     if (command.action == AppCommand::Action::fail) {
         std::cerr << "domeGauge64: " << command.message << " (see --help)" << std::endl;
         return AppCommand::kBadOptionStatus;
+    }
+    if (const auto problem = command.options.server ? std::nullopt : environmentServerProblem()) {
+        std::cerr << "domeGauge64: " << *problem << std::endl;
+        return 1;
     }
     return run(command.options, stopSignals);
 }

@@ -262,6 +262,33 @@ TEST(EnginePolyphony, NeedsAVoiceCountAndEitherAKeywordOrNoteControls) {
     }
 }
 
+// A voice is a whole copy of the processor: a count from metadata is capped before it exhausts
+// memory, and the cap is said.
+TEST(EnginePolyphony, VoiceCountIsCappedWithALine) {
+    const std::vector<TestControl> notes{{K::HSlider, "freq"}, {K::Button, "gate"}, {K::HSlider, "gain"}};
+    struct Case {
+        std::string asked;
+        bool capped;
+    };
+    for (const Case& c : {Case{std::to_string(kMostVoices), false},
+                          Case{std::to_string(kMostVoices + 1), true}, Case{"100000", true}}) {
+        testing::internal::CaptureStderr();
+        MorvaPolyEngine engine(new BindingsDsp(notes, {{"nvoices", c.asked}}), nullptr, nullptr);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        engine.setGroup(false);
+        RecordingUI described;
+        engine.buildUserInterface(&described);
+        int voices = 0;
+        for (const RecordedCall& call : described.calls) {
+            voices += call.label.rfind("Voice", 0) == 0 && call.label != "Voices" ? 1 : 0;
+        }
+        EXPECT_EQ(voices, kMostVoices) << c.asked;
+        EXPECT_EQ(errors,
+                  c.capped ? "nvoices " + c.asked + " is more than 256: running with 256 voices\n" : "")
+            << c.asked;
+    }
+}
+
 TEST(EngineVoices, AcceptOnlyHandlesOfTheirOwnVoices) {
     MorvaPolyEngine engine(new SineSynth(4), nullptr, nullptr);
     MorvaPolyEngine other(new SineSynth(4), nullptr, nullptr);
