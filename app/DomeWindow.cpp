@@ -16,12 +16,26 @@ void DomeWindow::create() {
     } else {
         fWindow.create(sf::VideoMode(fWindowedSize.x, fWindowedSize.y, 32), fTitle, sf::Style::Default,
                        sf::ContextSettings());
+        placeOnScreen();
     }
     // The loop paces itself (FramePacer) and draws only what changed: vertical sync does nothing
     // on many displays (virtual ones, remote X), and SFML advises against using it together with
     // a pace of one's own.
     fWindow.setVerticalSyncEnabled(false);
     fit();
+}
+
+void DomeWindow::placeOnScreen() {
+    // Without a window manager to place it, a large window would start partly below the screen.
+    const sf::VideoMode screen = sf::VideoMode::getDesktopMode();
+    const sf::Vector2i at = fWindow.getPosition();
+    const auto within = [](int position, unsigned size, unsigned screenSize) {
+        return position >= 0 && position + static_cast<int>(size) <= static_cast<int>(screenSize)
+                   ? position
+                   : std::max(0, (static_cast<int>(screenSize) - static_cast<int>(size)) / 2);
+    };
+    fWindow.setPosition(
+        {within(at.x, fWindowedSize.x, screen.width), within(at.y, fWindowedSize.y, screen.height)});
 }
 
 void DomeWindow::setTitle(const std::string& title) {

@@ -29,6 +29,7 @@ public:
 
 private:
     void create();
+    void placeOnScreen();
     void fit();
 
     sf::RenderWindow fWindow;

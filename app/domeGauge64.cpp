@@ -4,6 +4,7 @@
 #include "app/DomeInteraction.h"
 #include "app/DomePictures.h"
 #include "app/DomeScene.h"
+#include "app/DomeText.h"
 #include "app/DomeWindow.h"
 #include "app/FramePacer.h"
 #include "app/InputConnector.h"
@@ -152,6 +153,12 @@ int run(const AppOptions& options, StopSignals& stopSignals) {
     }
     pictures.loadOptional();
     pictures.setSmooth(dome.scaled());
+    DomeText text;
+    if (!text.load()) {
+        std::cerr << "domeGauge64: the font '" << DomeText::kFamily
+                  << "' is not installed (package fonts-dejavu-core): the window shows no readouts"
+                  << std::endl;
+    }
 
     if (options.server) {
         // libjack joins the server this names whenever a client is opened without naming one.
@@ -222,6 +229,7 @@ int run(const AppOptions& options, StopSignals& stopSignals) {
         interaction.describe(scene);
         if (pacer.shouldDraw(now, eventCame || scene != shown)) {
             pictures.draw(window, scene);
+            text.draw(window, scene);
             window.display();
             shown = scene;
             pacer.frameDrawn(now);

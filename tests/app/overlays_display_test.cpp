@@ -146,3 +146,82 @@ TEST_F(OverRing, LatchesUntilResetByKeyOrClickAndIsReportedAtExit) {
 }
 
 } // namespace
+
+namespace {
+
+// Pixels inside `area` that differ between two shots of the window.
+int changedPixels(const sf::Image& a, const sf::Image& b, sf::IntRect area) {
+    int changed = 0;
+    for (int y = std::max(area.top, 0); y < std::min(area.top + area.height, kWindowHeight); ++y) {
+        for (int x = std::max(area.left, 0); x < std::min(area.left + area.width, kWindowWidth); ++x) {
+            const unsigned ux = static_cast<unsigned>(x);
+            const unsigned uy = static_cast<unsigned>(y);
+            changed += pixelNear(a.getPixel(ux, uy), b.getPixel(ux, uy), 8) ? 0 : 1;
+        }
+    }
+    return changed;
+}
+
+using Readouts = AppUnderTest;
+
+// Hovering over a speaker shows a panel beside it whose text follows the level; D writes a level
+// beside every speaker and takes them away again; H and ? show the keys, Esc hides them.
+TEST_F(Readouts, FollowTheMouseAndTheKeys) {
+    constexpr int kChannel = 5;
+    const int x = static_cast<int>(kMeterLayout[kChannel].x);
+    const int y = static_cast<int>(kMeterLayout[kChannel].y);
+    const sf::IntRect beside(x + 12, y - 40, 130, 80);
+    const sf::IntRect whole(0, 0, kWindowWidth, kWindowHeight);
+    auto app = launch();
+    ASSERT_TRUE(app->waitForOutput("Morva is Running =1", kStartMs)) << app->output() << app->errors();
+    EXPECT_EQ(app->errors().find("is not installed"), std::string::npos) << app->errors();
+    const Window window = waitForWindow(*app);
+    ASSERT_NE(window, 0u);
+    JackTestClient source(jacktest::uniqueClientName("dg_readout"), 0, 1);
+    source.playTone(0, 0.25f); // -12 dB
+    ASSERT_TRUE(source.activate());
+    ASSERT_TRUE(jacktest::connect(source.outputName(0), "peakwatch:in_" + std::to_string(kChannel)));
+    ASSERT_TRUE(pointAt(window, 300, 400)); // on the plan, near no speaker
+    std::this_thread::sleep_for(1500ms);
+    auto shot = [&] {
+        std::this_thread::sleep_for(300ms);
+        return probe.capture(window).value_or(sf::Image());
+    };
+    const sf::Image plain = shot();
+    ASSERT_EQ(plain.getSize(), sf::Vector2u(kWindowWidth, kWindowHeight));
+
+    ASSERT_TRUE(pointAt(window, x + 2, y + 1));
+    const sf::Image hovered = shot();
+    EXPECT_GT(changedPixels(plain, hovered, beside), 1500) << "a panel beside the speaker";
+    EXPECT_LT(changedPixels(plain, hovered, whole), changedPixels(plain, hovered, beside) + 50)
+        << "and nothing elsewhere";
+    source.playTone(0, 0.178f); // -15 dB: the same band, so only the panel's text can change
+    const sf::Image quieter = shot();
+    EXPECT_GT(changedPixels(hovered, quieter, beside), 20) << "the panel's level follows";
+    source.playTone(0, 0.25f);
+    ASSERT_TRUE(pointAt(window, 300, 400));
+    std::this_thread::sleep_for(1s);
+    EXPECT_LT(changedPixels(plain, shot(), whole), 50) << "the panel goes with the mouse";
+
+    ASSERT_TRUE(pressKey(window, "d"));
+    const sf::Image readouts = shot();
+    int speakersWithReadout = 0;
+    for (const MeterPosition& p : kMeterLayout) {
+        const sf::IntRect below(static_cast<int>(p.x) - 10, static_cast<int>(p.y) + 5, 20, 13);
+        speakersWithReadout += changedPixels(plain, readouts, below) >= 5 ? 1 : 0;
+    }
+    EXPECT_GE(speakersWithReadout, 60);
+    ASSERT_TRUE(pressKey(window, "d"));
+    EXPECT_LT(changedPixels(plain, shot(), whole), 50) << "D again takes them away";
+
+    const sf::IntRect middle(kWindowWidth / 2 - 60, 100, 120, 40);
+    for (const char* key : {"h", "question"}) {
+        ASSERT_TRUE(pressKey(window, key));
+        EXPECT_GT(changedPixels(plain, shot(), middle), 1500) << key << " shows the keys";
+        ASSERT_TRUE(pressKey(window, key == std::string("h") ? "h" : "Escape"));
+        EXPECT_LT(changedPixels(plain, shot(), whole), 50) << "and hides them again";
+    }
+    closeAndExpectCleanEnd(*app, window);
+}
+
+} // namespace
