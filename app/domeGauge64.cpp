@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -149,6 +150,13 @@ int run(const AppOptions& options, StopSignals& stopSignals) {
 
     DomePictures pictures;
     if (!pictures.loadRequired() || (options.holdSeconds > 0.0 && !pictures.loadHoldRings())) {
+        // SFML has named the file; say where it was looked for and how to get there.
+        std::error_code ignored;
+        std::cerr << "domeGauge64: the pictures are looked for in "
+                  << (std::filesystem::current_path(ignored) / "images").string()
+                  << "/; start the program from the build folder (cd build && ./app/domeGauge64), or use the "
+                     "installed domeGauge64 command"
+                  << std::endl;
         return 1;
     }
     pictures.loadOptional();

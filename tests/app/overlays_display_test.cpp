@@ -170,7 +170,7 @@ TEST_F(Readouts, FollowTheMouseAndTheKeys) {
     constexpr int kChannel = 5;
     const int x = static_cast<int>(kMeterLayout[kChannel].x);
     const int y = static_cast<int>(kMeterLayout[kChannel].y);
-    const sf::IntRect beside(x + 12, y - 40, 130, 80);
+    const sf::IntRect beside(x + 8, y - 50, 150, 100);
     const sf::IntRect whole(0, 0, kWindowWidth, kWindowHeight);
     auto app = launch();
     ASSERT_TRUE(app->waitForOutput("Morva is Running =1", kStartMs)) << app->output() << app->errors();

@@ -108,6 +108,8 @@ TEST_F(GrowingWindow, ResizedItKeepsTheSceneCentredAndTheMouseFindsTheSpeakers) 
     ASSERT_TRUE(app->waitForOutput("Morva is Running =1", kStartMs)) << app->output() << app->errors();
     const Window window = waitForWindow(*app);
     ASSERT_NE(window, 0u);
+    // Moved first so that the larger window lies on the screen whole, as a capture needs.
+    ASSERT_TRUE(xdotool("windowmove --sync " + std::to_string(window) + " 0 0"));
     ASSERT_TRUE(xdotool("windowsize --sync " + std::to_string(window) + " 1500 902"));
     std::this_thread::sleep_for(1500ms);
     const auto shot = probe.capture(window);
@@ -120,9 +122,10 @@ TEST_F(GrowingWindow, ResizedItKeepsTheSceneCentredAndTheMouseFindsTheSpeakers) 
         part.copy(*shot, 0, 0, sf::IntRect(149, 0, 1202, 902));
         return halved(part);
     }();
-    EXPECT_TRUE(pixels.shows(scene, 1, 5, 12));
     sf::Image background;
     ASSERT_TRUE(background.loadFromFile(std::string(IMAGES_DIR) + "/volume.png"));
+    // In silence the scene is the plan with the floor's small marks: centred, it matches the plan.
+    EXPECT_LT(meanDifference(scene, background), 0.03);
     for (unsigned y : {0u, 451u, 901u}) {
         EXPECT_TRUE(pixelNear(shot->getPixel(20, y), background.getPixel(0, 225), 6))
             << "left margin, row " << y;
