@@ -1,8 +1,8 @@
 #include "app/AppOptions.h"
 
 #include "app/CommandLine.h"
-
-#include <regex.h>
+#include "app/JackNames.h"
+#include "app/PortPattern.h"
 
 #include "app/OverLatch.h"
 
@@ -11,9 +11,6 @@
 
 namespace {
 
-// What JACK takes as a client name: 63 bytes at most, and no ':' (it separates client from port).
-constexpr std::size_t kLongestClientName = 63;
-
 constexpr std::array kOptions = {
     OptionSpec{"--name", OptionSpec::Kind::value},    OptionSpec{"--server", OptionSpec::Kind::value},
     OptionSpec{"--connect", OptionSpec::Kind::value}, OptionSpec{"--hold", OptionSpec::Kind::value},
@@ -21,17 +18,6 @@ constexpr std::array kOptions = {
     OptionSpec{"--size", OptionSpec::Kind::value},    OptionSpec{"--fullscreen", OptionSpec::Kind::flag},
     OptionSpec{"--help", OptionSpec::Kind::stop},     OptionSpec{"-h", OptionSpec::Kind::stop},
 };
-
-// The same compilation JACK applies to a port pattern, so that a pattern accepted here is one
-// the server's port listing accepts too.
-bool validPattern(const std::string& pattern) {
-    regex_t compiled;
-    if (regcomp(&compiled, pattern.c_str(), REG_EXTENDED | REG_NOSUB) != 0) {
-        return false;
-    }
-    regfree(&compiled);
-    return true;
-}
 
 // "WxH" with both sides within the window's limits.
 bool readWindowSize(std::string_view text, AppOptions& options) {
@@ -54,24 +40,18 @@ bool readWindowSize(std::string_view text, AppOptions& options) {
 
 std::optional<std::string> apply(std::string_view name, std::string_view value, AppOptions& options) {
     if (name == "--name") {
-        if (value.empty()) {
-            return "the client name is empty";
-        }
-        if (value.size() > kLongestClientName) {
-            return quoted(value) + " is longer than 63 characters";
-        }
-        if (value.find(':') != std::string_view::npos) {
-            return quoted(value) + " contains ':'";
+        if (auto problem = clientNameProblem(value)) {
+            return problem;
         }
         options.clientName = value;
     } else if (name == "--server") {
-        if (value.empty()) {
-            return "the server name is empty";
+        if (auto problem = serverNameProblem(value)) {
+            return problem;
         }
         options.server = value;
     } else if (name == "--connect") {
-        if (value.empty() || !validPattern(std::string(value))) {
-            return quoted(value) + " is not a regular expression";
+        if (auto problem = portPatternProblem(value)) {
+            return problem;
         }
         options.connect = value;
     } else if (name == "--hold") {
@@ -143,7 +123,8 @@ that holds images/ (the build folder). Close the window to quit.
   --fullscreen      start full screen (F11 switches, Esc leaves)
   --help            show this text
 Keys: R resets the over rings, D shows every speaker's level, H or ? shows the keys.
-Exit status: 0 after the window is closed, 1 when the display or a picture cannot be opened
-or the JACK server shuts the client down, 2 for a bad option.
+Exit status: 0 after the window is closed (or Ctrl-C or SIGTERM once the JACK client is
+open), 1 when the display or a picture cannot be opened or the JACK server shuts the client
+down, 2 for a bad option, 130 or 143 for Ctrl-C or SIGTERM before the JACK client opened.
 )";
 }

@@ -8,6 +8,7 @@
 #include "app/DomeWindow.h"
 #include "app/FramePacer.h"
 #include "app/InputConnector.h"
+#include "app/JackNames.h"
 #include "app/LevelBands.h"
 #include "app/MeterAddresses.h"
 #include "app/MeterLayout.h"
@@ -45,9 +46,13 @@ void printRunning(bool running) {
     std::cout << "Morva is Running =" << (running ? 1 : 0) << std::endl;
 }
 
-// SFML aborts the program when it cannot reach a display; ask first and say what to do.
-bool displayOpens() {
-    Display* display = XOpenDisplay(nullptr);
+using DisplayConnection = std::unique_ptr<Display, int (*)(Display*)>;
+
+// SFML aborts the program when it cannot reach a display; ask first and say what to do. The
+// connection is kept until the window exists: an X server that resets when its last client leaves
+// (Xvfb by default, some VNC and kiosk servers) would otherwise be resetting when SFML connects.
+DisplayConnection openDisplay() {
+    DisplayConnection display(XOpenDisplay(nullptr), XCloseDisplay);
     if (!display) {
         const char* name = std::getenv("DISPLAY");
         std::cerr << "domeGauge64: cannot open the X display ";
@@ -57,10 +62,8 @@ bool displayOpens() {
             std::cerr << "(DISPLAY is not set)";
         }
         std::cerr << "; run it on a desktop, or through scripts/run, which starts a virtual one" << std::endl;
-        return false;
     }
-    XCloseDisplay(display);
-    return true;
+    return display;
 }
 
 // The usual title for the usual client; any other name is shown, so two meters can be told apart.
@@ -138,7 +141,8 @@ private:
 };
 
 int run(const AppOptions& options, StopSignals& stopSignals) {
-    if (!displayOpens()) {
+    DisplayConnection displayCheck = openDisplay();
+    if (!displayCheck) {
         return 1;
     }
     // A software renderer (virtual displays, remote X) otherwise splits each frame of this small
@@ -147,6 +151,7 @@ int run(const AppOptions& options, StopSignals& stopSignals) {
     setenv("LP_NUM_THREADS", "0", 0);
     DomeWindow dome({options.windowWidth, options.windowHeight}, options.fullscreen, kTitle);
     sf::RenderWindow& window = dome.window();
+    displayCheck.reset(); // the window's own connection keeps the server from resetting now
 
     DomePictures pictures;
     if (!pictures.loadRequired() || (options.holdSeconds > 0.0 && !pictures.loadHoldRings())) {
@@ -168,6 +173,8 @@ int run(const AppOptions& options, StopSignals& stopSignals) {
                   << std::endl;
     }
 
+    // From here on a stop closes the JACK client cleanly, in the frame loop.
+    stopSignals.deferStops();
     if (options.server) {
         // libjack joins the server this names whenever a client is opened without naming one.
         setenv("JACK_DEFAULT_SERVER", options.server->c_str(), 1);
@@ -253,8 +260,9 @@ int run(const AppOptions& options, StopSignals& stopSignals) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Ctrl-C or a TERM ends the program like a close request, so that the JACK client is closed
-    // cleanly instead of dying in the middle of a cycle, which stalls the server for seconds.
+    // Once the JACK client opens, Ctrl-C or a TERM ends the program like a close request, so that
+    // the client is closed cleanly instead of dying in the middle of a cycle, which stalls the
+    // server for seconds; before, they end it at once.
     StopSignals stopSignals;
     const AppCommand command = parseAppOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (command.action == AppCommand::Action::help) {
@@ -264,6 +272,10 @@ int main(int argc, char** argv) {
     if (command.action == AppCommand::Action::fail) {
         std::cerr << "domeGauge64: " << command.message << " (see --help)" << std::endl;
         return AppCommand::kBadOptionStatus;
+    }
+    if (const auto problem = command.options.server ? std::nullopt : environmentServerProblem()) {
+        std::cerr << "domeGauge64: " << *problem << std::endl;
+        return 1;
     }
     return run(command.options, stopSignals);
 }
