@@ -27,8 +27,7 @@ void OverLatch::update(const std::array<float, kSpeakers>& levelsDb, bool startS
             continue;
         }
         s.level = v;
-        s.armed = s.armed || startSweepOver || v < fThresholdDb;
-        if (!s.armed) {
+        if (!startSweepOver) {
             s.highestSinceReset = v;
             continue;
         }

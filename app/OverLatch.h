@@ -23,9 +23,9 @@ public:
 
     explicit OverLatch(float thresholdDb = kDefaultThresholdDb);
 
-    // One reading of every speaker, in dB. A speaker's readings count once it is armed: once its
-    // level was below the threshold, or once `startSweepOver` (the meter starts every level at
-    // 0 dB and lets it fall; that fall is no signal).
+    // One reading of every speaker, in dB. Readings count once `startSweepOver`: the meter starts
+    // every level at 0 dB and lets it fall, and that fall is no signal, neither an over nor a
+    // highest level. Until then each speaker's highest is simply its level.
     void update(const std::array<float, kSpeakers>& levelsDb, bool startSweepOver);
 
     // How long the start-up fall takes to pass below `thresholdDb`, with a margin for the first
@@ -60,7 +60,6 @@ private:
         int overs = 0;
         bool latched = false;
         bool above = false;
-        bool armed = false;
     };
 
     float fThresholdDb;

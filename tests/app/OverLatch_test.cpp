@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -63,27 +64,24 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadingsCase{"CapBelowThreshold", 10.0f, {9.0f, 9.94f}, 0, false, ""}),
     [](const testing::TestParamInfo<ReadingsCase>& c) { return std::string(c.param.name); });
 
-// The meter starts every level at 0 dB and lets it fall: that fall latches nothing, and a speaker
-// is armed once it fell below the threshold or the fall is over, whichever comes first.
+// The meter starts every level at 0 dB and lets it fall: that fall neither latches nor counts as
+// a highest, also below a threshold it starts above; a signal over the threshold when the fall is
+// over is an over.
 TEST(OverLatch, TheStartUpFallNeverLatches) {
     OverLatch latch(-30.0f);
     std::array<float, 64> levels;
-    for (float v : {0.0f, -10.0f, -25.0f}) {
+    for (float v : {0.0f, -10.0f, -25.0f, -40.0f}) {
         levels.fill(v);
+        levels[5] = std::max(v, -5.0f); // a speaker whose signal keeps it at -5 dB
         latch.update(levels, false);
     }
-    levels.fill(-40.0f);
-    levels[5] = -5.0f; // a speaker whose signal never let it fall below the threshold
-    latch.update(levels, false);
     EXPECT_EQ(latch.overCount(5), 0);
     EXPECT_EQ(latch.highestSinceReset(5), -5.0f) << "the fall's 0 dB is no highest";
+    EXPECT_EQ(latch.highestSinceReset(9), -40.0f);
     latch.update(levels, true);
     EXPECT_EQ(latch.overCount(5), 1);
-    levels[9] = -20.0f; // armed by falling below the threshold
-    latch.update(levels, false);
-    EXPECT_EQ(latch.overCount(9), 1);
-    EXPECT_EQ(latch.report(),
-              "over: in_5: 1 times, highest -5.0 dB\nover: in_9: 1 times, highest -20.0 dB\n");
+    EXPECT_EQ(latch.overCount(9), 0);
+    EXPECT_EQ(latch.report(), "over: in_5: 1 times, highest -5.0 dB\n");
     EXPECT_GE(OverLatch::startSweepFor(-30.0f), std::chrono::milliseconds(375));
     EXPECT_LT(OverLatch::startSweepFor(0.0f), OverLatch::startSweepFor(-30.0f));
 }
