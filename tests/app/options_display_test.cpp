@@ -282,7 +282,7 @@ TEST_P(FrameRate, StaysAtOrBelowItsCap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Caps, FrameRate,
-                         testing::Values(RateCase{"10", 10.0, 5.0}, RateCase{nullptr, 60.0, 15.0}),
+                         testing::Values(RateCase{"10", 10.0, 5.0}, RateCase{nullptr, 30.0, 15.0}),
                          [](const testing::TestParamInfo<RateCase>& c) {
                              return c.param.fps ? std::string("Fps") + c.param.fps : std::string("Default");
                          });
