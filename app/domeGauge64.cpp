@@ -165,7 +165,7 @@ int run(const AppOptions& options, StopSignals& stopSignals) {
         return 1;
     }
     pictures.loadOptional();
-    pictures.setSmooth(dome.scaled());
+    pictures.fit(dome.sceneArea());
     DomeText text;
     if (!text.load()) {
         std::cerr << "domeGauge64: the font '" << DomeText::kFamily
@@ -214,16 +214,16 @@ int run(const AppOptions& options, StopSignals& stopSignals) {
             eventCame = true;
             closeRequested = closeRequested || event.type == sf::Event::Closed;
             if (dome.handle(event)) {
-                pictures.setSmooth(dome.scaled());
+                pictures.fit(dome.sceneArea());
             }
             switch (interaction.handle(event, window)) {
             case DomeInteraction::WindowRequest::toggleFullscreen:
                 dome.toggleFullscreen();
-                pictures.setSmooth(dome.scaled());
+                pictures.fit(dome.sceneArea());
                 break;
             case DomeInteraction::WindowRequest::leaveFullscreen:
                 dome.leaveFullscreen();
-                pictures.setSmooth(dome.scaled());
+                pictures.fit(dome.sceneArea());
                 break;
             case DomeInteraction::WindowRequest::none:
                 break;
