@@ -15,8 +15,9 @@ constexpr std::size_t kLongestClientName = 63;
 constexpr std::array kOptions = {
     OptionSpec{"--name", OptionSpec::Kind::value},    OptionSpec{"--server", OptionSpec::Kind::value},
     OptionSpec{"--connect", OptionSpec::Kind::value}, OptionSpec{"--hold", OptionSpec::Kind::value},
-    OptionSpec{"--fps", OptionSpec::Kind::value},     OptionSpec{"--help", OptionSpec::Kind::stop},
-    OptionSpec{"-h", OptionSpec::Kind::stop},
+    OptionSpec{"--fps", OptionSpec::Kind::value},     OptionSpec{"--web", OptionSpec::Kind::value},
+    OptionSpec{"--osc", OptionSpec::Kind::value},     OptionSpec{"--no-window", OptionSpec::Kind::flag},
+    OptionSpec{"--help", OptionSpec::Kind::stop},     OptionSpec{"-h", OptionSpec::Kind::stop},
 };
 
 // The same compilation JACK applies to a port pattern, so that a pattern accepted here is one
@@ -67,6 +68,14 @@ std::optional<std::string> apply(std::string_view name, std::string_view value, 
             return quoted(value) + " is not a frame rate 1..1000";
         }
         options.framesPerSecond = *rate;
+    } else if (name == "--web" || name == "--osc") {
+        auto address = name == "--web" ? listenAddress(value) : sendAddress(value);
+        if (auto* failure = std::get_if<std::string>(&address)) {
+            return *failure;
+        }
+        (name == "--web" ? options.web : options.osc) = std::get<NetworkAddress>(std::move(address));
+    } else if (name == "--no-window") {
+        options.noWindow = true;
     }
     return std::nullopt;
 }
@@ -82,6 +91,10 @@ AppCommand parseAppOptions(const std::vector<std::string>& arguments) {
     if (result.failure) {
         command.action = AppCommand::Action::fail;
         command.message = *result.failure;
+    } else if (result.stoppedBy.empty() && command.options.noWindow && !command.options.web &&
+               !command.options.osc) {
+        command.action = AppCommand::Action::fail;
+        command.message = "--no-window: needs --web or --osc, or nothing would show the levels";
     } else if (!result.stoppedBy.empty()) {
         command.action = AppCommand::Action::help;
     }
@@ -102,8 +115,14 @@ that holds images/ (the build folder). Close the window to quit.
   --hold SECONDS    around each mark, a thin ring in the colour of the highest band reached
                     in the last SECONDS, 0..60 (default 0: no rings)
   --fps N           the highest redraw rate, 1..1000 frames per second (default 60)
+  --web [ADDRESS:]PORT  serve a live view of the dome for browsers at http://ADDRESS:PORT/
+                    (ADDRESS defaults to 127.0.0.1; 0.0.0.0 opens it to the network; PORT 0
+                    takes a free one); also /levels.json and a WebSocket at /levels
+  --osc HOST:PORT   send /NAME/levels (64 floats, dB) and /NAME/over (channel, count) over OSC
+  --no-window       run without a window or display, for --web or --osc alone
   --help            show this text
-Exit status: 0 after the window is closed, 1 when the display or a picture cannot be opened
-or the JACK server shuts the client down, 2 for a bad option.
+Exit status: 0 after the window is closed (or Ctrl-C or SIGTERM), 1 when the display, a picture
+or the web view's address cannot be opened or the JACK server shuts the client down, 2 for a bad
+option.
 )";
 }

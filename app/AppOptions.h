@@ -1,5 +1,8 @@
-// The display's command line: client name, server, connections at start, peak hold, frame rate.
+// The display's command line: client name, server, connections at start, peak hold, frame rate,
+// and the remote views: web, OSC, and no window.
 #pragma once
+
+#include "app/NetworkAddress.h"
 
 #include <optional>
 #include <string>
@@ -15,6 +18,9 @@ struct AppOptions {
     std::optional<std::string> connect;    // a POSIX extended regular expression over port names
     double holdSeconds = 0.0;              // 0: no hold rings
     int framesPerSecond = 60;
+    std::optional<NetworkAddress> web; // where the web view listens; none: no web view
+    std::optional<NetworkAddress> osc; // where the levels go over OSC; none: nowhere
+    bool noWindow = false;             // meter without a window, for the web view or OSC alone
 };
 
 struct AppCommand {

@@ -5,16 +5,18 @@
 #include "app/DomeScene.h"
 #include "app/FramePacer.h"
 #include "app/InputConnector.h"
-#include "app/LevelBands.h"
+#include "app/LevelReader.h"
 #include "app/MeterAddresses.h"
 #include "app/MeterLayout.h"
 #include "app/PeakHold.h"
+#include "app/RemoteViews.h"
 #include "app/StopSignals.h"
 
 #include <SFML/Graphics.hpp>
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -63,51 +65,6 @@ std::string titleFor(const std::string& clientName) {
     return clientName.empty() || clientName == kDefaultClientName ? kTitle : kTitle + " (" + clientName + ")";
 }
 
-// Every meter's level as one frame would show it, read once per loop turn.
-class LevelReader {
-public:
-    LevelReader(const DspMorva& morva, std::optional<PeakHold> hold)
-        : fIndices(parameterIndices(morva)), fHold(std::move(hold)) {}
-
-    DomeScene read(const DspMorva& morva, Clock::time_point now) {
-        DomeScene scene;
-        scene.running = morva.isRunning();
-        if (!scene.running) {
-            return scene;
-        }
-        for (std::size_t n = 0; n < fIndices.size(); ++n) {
-            scene.bands[n] = fIndices[n] < 0 ? 0 : levelBand(morva.getParamValue(fIndices[n]));
-        }
-        if (fHold) {
-            fHold->update(now, scene.bands);
-            for (std::size_t n = 0; n < fIndices.size(); ++n) {
-                scene.held[n] = fHold->held(n);
-            }
-        }
-        return scene;
-    }
-
-private:
-    // Each meter's parameter index, found once: reading by address searches the whole table, 64
-    // times a turn. A meter without a parameter (-1) shows no mark.
-    static std::array<int, 64> parameterIndices(const DspMorva& morva) {
-        const std::array<std::string, 64> addresses = meterAddresses();
-        std::array<int, 64> indices;
-        indices.fill(-1);
-        for (int i = 0; i < morva.getParamsCount(); ++i) {
-            for (std::size_t n = 0; n < addresses.size(); ++n) {
-                if (addresses[n] == morva.getParamAddress(i)) {
-                    indices[n] = i;
-                }
-            }
-        }
-        return indices;
-    }
-
-    std::array<int, 64> fIndices;
-    std::optional<PeakHold> fHold;
-};
-
 // Counts the frames drawn, for measuring the display's cost; reported at exit when asked for.
 class FrameCount {
 public:
@@ -130,7 +87,64 @@ private:
     Clock::time_point fLast;
 };
 
-int run(const AppOptions& options, StopSignals& stopSignals) {
+// Opens the JACK client under the asked name, starts the meter and says so; the name it got.
+std::string startMeter(const AppOptions& options) {
+    if (options.server) {
+        // libjack joins the server this names whenever a client is opened without naming one.
+        setenv("JACK_DEFAULT_SERVER", options.server->c_str(), 1);
+    }
+    gMorva = options.clientName ? new DspMorva(options.clientName->c_str(), false) : new DspMorva(false);
+    const std::string asked = options.clientName.value_or(kDefaultClientName);
+    const std::string given = gMorva->getClientName();
+    if (!given.empty() && given != asked) {
+        std::cout << "The JACK client name '" << asked << "' is taken: this meter runs as '" << given << "'"
+                  << std::endl;
+    }
+    gMorva->start();
+    printRunning(gMorva->isRunning());
+    for (int i = 0; i < 64; ++i) {
+        std::cout << "encAdd[" << i << "]='" << gMorva->getParamAddress(i) << "';" << std::endl;
+    }
+    if (options.connect && gMorva->isRunning()) {
+        std::cout << connectMatchingOutputs(*options.connect, given, 64) << std::endl;
+    }
+    return given.empty() ? asked : given;
+}
+
+void stopMeter() {
+    gMorva->stop();
+    printRunning(gMorva->isRunning());
+}
+
+LevelReader levelReaderFor(const AppOptions& options) {
+    return LevelReader(*gMorva, options.holdSeconds > 0.0
+                                    ? std::optional<PeakHold>(std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double>(options.holdSeconds)))
+                                    : std::nullopt);
+}
+
+// For a rack machine without a display: the levels are read as often as the window would read
+// them, for the remote views alone, until a stop signal comes.
+int runWithoutWindow(const AppOptions& options, StopSignals& stopSignals) {
+    const std::string clientName = startMeter(options);
+    std::unique_ptr<RemoteViews> views = RemoteViews::start(options, clientName);
+    const bool started = views != nullptr;
+    if (started) {
+        LevelReader levels = levelReaderFor(options);
+        const int turnMs = std::max(1, 1000 / options.framesPerSecond);
+        do {
+            levels.read(*gMorva, Clock::now());
+            views->publish(levels.snapshot());
+        } while (!stopSignals.wait(turnMs));
+        views.reset();
+    }
+    stopMeter();
+    delete gMorva;
+    gMorva = nullptr;
+    return started ? 0 : 1;
+}
+
+int runWithWindow(const AppOptions& options, StopSignals& stopSignals) {
     if (!displayOpens()) {
         return 1;
     }
@@ -151,32 +165,20 @@ int run(const AppOptions& options, StopSignals& stopSignals) {
     }
     pictures.loadOptionalNote();
 
-    if (options.server) {
-        // libjack joins the server this names whenever a client is opened without naming one.
-        setenv("JACK_DEFAULT_SERVER", options.server->c_str(), 1);
-    }
-    gMorva = options.clientName ? new DspMorva(options.clientName->c_str(), false) : new DspMorva(false);
-    const std::string asked = options.clientName.value_or(kDefaultClientName);
-    const std::string given = gMorva->getClientName();
-    if (!given.empty() && given != asked) {
-        std::cout << "The JACK client name '" << asked << "' is taken: this meter runs as '" << given << "'"
-                  << std::endl;
-    }
-    window.setTitle(titleFor(given.empty() ? asked : given));
-
-    gMorva->start();
-    printRunning(gMorva->isRunning());
-    for (int i = 0; i < 64; ++i) {
-        std::cout << "encAdd[" << i << "]='" << gMorva->getParamAddress(i) << "';" << std::endl;
-    }
-    if (options.connect && gMorva->isRunning()) {
-        std::cout << connectMatchingOutputs(*options.connect, given, 64) << std::endl;
+    const std::string clientName = startMeter(options);
+    window.setTitle(titleFor(clientName));
+    std::unique_ptr<RemoteViews> views;
+    if (options.web || options.osc) {
+        views = RemoteViews::start(options, clientName);
+        if (!views) {
+            stopMeter();
+            delete gMorva;
+            gMorva = nullptr;
+            return 1;
+        }
     }
 
-    LevelReader levels(*gMorva, options.holdSeconds > 0.0
-                                    ? std::optional<PeakHold>(std::chrono::duration_cast<Clock::duration>(
-                                          std::chrono::duration<double>(options.holdSeconds)))
-                                    : std::nullopt);
+    LevelReader levels = levelReaderFor(options);
     FramePacer pacer(options.framesPerSecond);
     FrameCount frames;
     DomeScene shown;
@@ -189,13 +191,16 @@ int run(const AppOptions& options, StopSignals& stopSignals) {
             closeRequested = closeRequested || event.type == sf::Event::Closed;
         }
         if (closeRequested) {
-            gMorva->stop();
-            printRunning(gMorva->isRunning());
+            views.reset();
+            stopMeter();
             window.close();
             break;
         }
         const Clock::time_point now = Clock::now();
         const DomeScene scene = levels.read(*gMorva, now);
+        if (views) {
+            views->publish(levels.snapshot());
+        }
         if (pacer.shouldDraw(now, eventCame || scene != shown)) {
             pictures.draw(window, scene);
             window.display();
@@ -225,5 +230,6 @@ int main(int argc, char** argv) {
         std::cerr << "domeGauge64: " << command.message << " (see --help)" << std::endl;
         return AppCommand::kBadOptionStatus;
     }
-    return run(command.options, stopSignals);
+    return command.options.noWindow ? runWithoutWindow(command.options, stopSignals)
+                                    : runWithWindow(command.options, stopSignals);
 }
