@@ -107,9 +107,9 @@ function draw() {
   }
 }
 
-// Above the marks, at least 11 screen pixels high, dark-edged so that they read on any colour.
+// Above the marks, 12 screen pixels high on any screen, dark-edged so that they read on any colour.
 function drawNumbers() {
-  const size = Math.max(11, 11 / view.scale);
+  const size = 12 / view.scale;
   context.font = 'bold ' + size + 'px "DejaVu Sans", sans-serif';
   context.textAlign = 'center';
   context.textBaseline = 'bottom';
