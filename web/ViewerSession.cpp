@@ -13,6 +13,9 @@ ViewerSession::ViewerSession(beast::tcp_stream&& stream)
 void ViewerSession::accept(const WebContent::Request& request, Frame first) {
     // The WebSocket keeps its own time: pings a quiet viewer and closes one that stays silent.
     beast::get_lowest_layer(fSocket).expires_never();
+    beast::error_code ignored; // a system that keeps its own size serves as well
+    beast::get_lowest_layer(fSocket).socket().set_option(
+        boost::asio::socket_base::send_buffer_size(weblimits::kViewerSendBufferBytes), ignored);
     websocket::stream_base::timeout timeouts =
         websocket::stream_base::timeout::suggested(beast::role_type::server);
     timeouts.idle_timeout = weblimits::kViewerIdle;

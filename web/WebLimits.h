@@ -20,5 +20,9 @@ inline constexpr std::chrono::seconds kViewerIdle{20};
 inline constexpr std::chrono::microseconds kFrameInterval{33'334};
 inline constexpr std::chrono::seconds kLongestSilence{1};
 inline constexpr std::size_t kViewerMessageBytes = 1024; // what a viewer may send in one message
+// The system's buffer for what a viewer has not taken yet: some ten frames (ample for a network
+// across the world at 30 frames a second), instead of the megabytes it would otherwise grow to
+// for each stalled viewer.
+inline constexpr int kViewerSendBufferBytes = 16 * 1024;
 
 } // namespace weblimits

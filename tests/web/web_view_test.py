@@ -222,7 +222,9 @@ class WebView(unittest.TestCase):
 
         host, port = self.meter.host_port.rsplit(":", 1)
         stalled = []
-        for _ in range(8):
+        # As many as there is room for beside the viewer that reads: each would hold a frame a
+        # turn, some 8 MB in all over the count below, if frames were queued for them.
+        for _ in range(31):
             connection = socket.socket()
             connection.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
             connection.connect((host, int(port)))
@@ -232,7 +234,8 @@ class WebView(unittest.TestCase):
         pulser = threading.Thread(target=pulse)
         pulser.start()
         try:
-            time.sleep(1)
+            # Long enough for the stalled viewers' buffers in the system to fill.
+            time.sleep(2)
             before = self.meter.resident_kilobytes()
 
             async def count_messages(seconds):
