@@ -13,11 +13,17 @@ namespace {
 constexpr std::size_t kLongestClientName = 63;
 
 constexpr std::array kOptions = {
-    OptionSpec{"--name", OptionSpec::Kind::value},    OptionSpec{"--server", OptionSpec::Kind::value},
-    OptionSpec{"--connect", OptionSpec::Kind::value}, OptionSpec{"--hold", OptionSpec::Kind::value},
-    OptionSpec{"--fps", OptionSpec::Kind::value},     OptionSpec{"--web", OptionSpec::Kind::value},
-    OptionSpec{"--osc", OptionSpec::Kind::value},     OptionSpec{"--no-window", OptionSpec::Kind::flag},
-    OptionSpec{"--help", OptionSpec::Kind::stop},     OptionSpec{"-h", OptionSpec::Kind::stop},
+    OptionSpec{"--name", OptionSpec::Kind::value},
+    OptionSpec{"--server", OptionSpec::Kind::value},
+    OptionSpec{"--connect", OptionSpec::Kind::value},
+    OptionSpec{"--hold", OptionSpec::Kind::value},
+    OptionSpec{"--fps", OptionSpec::Kind::value},
+    OptionSpec{"--web", OptionSpec::Kind::value},
+    OptionSpec{"--osc", OptionSpec::Kind::value},
+    OptionSpec{"--no-window", OptionSpec::Kind::flag},
+    OptionSpec{"--web-viewers", OptionSpec::Kind::value},
+    OptionSpec{"--help", OptionSpec::Kind::stop},
+    OptionSpec{"-h", OptionSpec::Kind::stop},
 };
 
 // The same compilation JACK applies to a port pattern, so that a pattern accepted here is one
@@ -74,6 +80,12 @@ std::optional<std::string> apply(std::string_view name, std::string_view value, 
             return *failure;
         }
         (name == "--web" ? options.web : options.osc) = std::get<NetworkAddress>(std::move(address));
+    } else if (name == "--web-viewers") {
+        const auto viewers = wholeNumber(value);
+        if (!viewers || *viewers < 1 || *viewers > kMostWebViewers) {
+            return quoted(value) + " is not a number of viewers 1..256";
+        }
+        options.webViewers = *viewers;
     } else if (name == "--no-window") {
         options.noWindow = true;
     }
@@ -118,6 +130,7 @@ that holds images/ (the build folder). Close the window to quit.
   --web [ADDRESS:]PORT  serve a live view of the dome for browsers at http://ADDRESS:PORT/
                     (ADDRESS defaults to 127.0.0.1; 0.0.0.0 opens it to the network; PORT 0
                     takes a free one); also /levels.json and a WebSocket at /levels
+  --web-viewers N   the web view's viewers at once, 1..256 (default 32); one more is refused
   --osc HOST:PORT   send /NAME/levels (64 floats, dB) and /NAME/over (channel, count) over OSC
   --no-window       run without a window or display, for --web or --osc alone
   --help            show this text

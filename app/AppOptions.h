@@ -20,6 +20,7 @@ struct AppOptions {
     int framesPerSecond = 60;
     std::optional<NetworkAddress> web; // where the web view listens; none: no web view
     std::optional<NetworkAddress> osc; // where the levels go over OSC; none: nowhere
+    int webViewers = 32;               // the web view's viewers at once
     bool noWindow = false;             // meter without a window, for the web view or OSC alone
 };
 
@@ -35,6 +36,7 @@ struct AppCommand {
 
 inline constexpr double kLongestHoldSeconds = 60.0;
 inline constexpr int kHighestFrameRate = 1000;
+inline constexpr int kMostWebViewers = 256;
 
 // Reads the arguments after the program name.
 AppCommand parseAppOptions(const std::vector<std::string>& arguments);

@@ -63,7 +63,8 @@ std::unique_ptr<RemoteViews> RemoteViews::start(const AppOptions& options, const
         try {
             views->fWeb =
                 std::make_unique<WebServer>(options.web->host, options.web->port,
-                                            WebContent(clientName, windowLayout(), views->fExchange));
+                                            WebContent(clientName, windowLayout(), views->fExchange),
+                                            static_cast<std::size_t>(options.webViewers));
         } catch (const std::runtime_error& error) {
             std::cerr << "domeGauge64: --web: cannot listen on " << options.web->host << ":"
                       << options.web->port << ": " << error.what() << std::endl;

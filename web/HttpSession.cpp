@@ -69,7 +69,7 @@ void HttpSession::upgrade(const WebContent::Request& request) {
     if (fViewers.full()) {
         beast::error_code ignored;
         std::cerr << "domeGauge64: web: refused a viewer from " << fStream.socket().remote_endpoint(ignored)
-                  << " (503): " << weblimits::kViewers << " viewers are watching" << std::endl;
+                  << " (503): " << fViewers.limit() << " viewers are watching" << std::endl;
         reply(WebContent::status(http::status::service_unavailable, request.version(), false));
         return;
     }

@@ -17,6 +17,7 @@ public:
     // Offers a frame to every viewer, and keeps it for those that join later.
     void broadcast(ViewerSession::Frame frame);
     const ViewerSession::Frame& latest() const { return fLatest; }
+    std::size_t limit() const { return fLimit; }
 
 private:
     std::size_t fLimit;

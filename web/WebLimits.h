@@ -8,7 +8,6 @@ namespace weblimits {
 
 inline constexpr std::size_t kHeaderBytes = 8 * 1024; // a request's header; more is refused with 431
 inline constexpr std::size_t kBodyBytes = 4 * 1024;   // nothing takes a body; more is refused with 413
-inline constexpr std::size_t kViewers = 32;           // WebSocket viewers at once; the next gets 503
 // Open connections of any kind; beyond this a new one is closed at once. Above the viewers and a
 // few hundred idle browsers' connections, below the usual limit of 1024 open files.
 inline constexpr std::size_t kConnections = 768;

@@ -12,8 +12,8 @@
 namespace net = boost::asio;
 using tcp = boost::asio::ip::tcp;
 
-WebServer::WebServer(const std::string& address, unsigned short port, WebContent content)
-    : fContent(std::move(content)), fViewers(weblimits::kViewers), fConnections(weblimits::kConnections),
+WebServer::WebServer(const std::string& address, unsigned short port, WebContent content, std::size_t viewers)
+    : fContent(std::move(content)), fViewers(viewers), fConnections(weblimits::kConnections),
       fAcceptor(fNetwork), fAcceptPause(fNetwork), fFrameTimer(fNetwork) {
     try {
         const tcp::endpoint wanted(net::ip::make_address(address), port);

@@ -16,9 +16,10 @@
 
 class WebServer {
 public:
-    // Listens on address:port (port 0: a free one) and starts serving. Throws std::runtime_error
-    // with the reason when the address cannot be listened on.
-    WebServer(const std::string& address, unsigned short port, WebContent content);
+    // Listens on address:port (port 0: a free one) and starts serving, to at most `viewers`
+    // WebSocket viewers at once. Throws std::runtime_error with the reason when the address
+    // cannot be listened on.
+    WebServer(const std::string& address, unsigned short port, WebContent content, std::size_t viewers);
     ~WebServer(); // stops the network thread and closes every connection
     WebServer(const WebServer&) = delete;
     WebServer& operator=(const WebServer&) = delete;

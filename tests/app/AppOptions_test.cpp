@@ -18,6 +18,7 @@ TEST(AppOptions, GoodCommandLinesSetWhatTheyName) {
         EXPECT_FALSE(none.options.connect);
         EXPECT_EQ(none.options.holdSeconds, 0.0);
         EXPECT_EQ(none.options.framesPerSecond, 60);
+        EXPECT_EQ(none.options.webViewers, 32);
     }
     const AppCommand all = parseAppOptions({"--name", "dome2", "--server=studio", "--connect",
                                             "system:capture_.*", "--hold=1.5", "--fps", "1", "--fps=1000"});
@@ -32,6 +33,8 @@ TEST(AppOptions, GoodCommandLinesSetWhatTheyName) {
     EXPECT_EQ(parseAppOptions({"--hold", "60"}).options.holdSeconds, 60.0);
     EXPECT_EQ(parseAppOptions({"--hold", "0"}).options.holdSeconds, 0.0);
     EXPECT_EQ(parseAppOptions({"--name", std::string(63, 'n')}).action, AppCommand::Action::run);
+    EXPECT_EQ(parseAppOptions({"--web-viewers", "1"}).options.webViewers, 1);
+    EXPECT_EQ(parseAppOptions({"--web-viewers", "256"}).options.webViewers, 256);
     // --help ends the reading, so what follows it is not judged.
     EXPECT_EQ(parseAppOptions({"--fps", "5", "--help", "--bogus"}).action, AppCommand::Action::help);
 }

@@ -77,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{{"--osc", "host:0"}, 2, "--osc: 'host:0' has no port 1..65535"},
         CommandCase{{"--osc", "[nohost]:9000"}, 2, "--osc: '[nohost]:9000' has no [IPv6] address"},
         CommandCase{{"--no-window=1"}, 2, "--no-window: takes no value"},
+        CommandCase{{"--web-viewers", "0"}, 2, "--web-viewers: '0' is not a number of viewers 1..256"},
+        CommandCase{{"--web-viewers=257"}, 2, "--web-viewers: '257' is not a number of viewers 1..256"},
         CommandCase{{"--no-window", "--hold", "2"},
                     2,
                     "--no-window: needs --web or --osc, or nothing would show the levels"}));
