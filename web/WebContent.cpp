@@ -49,6 +49,15 @@ std::string WebContent::levels() const {
     return levelsJson(fClientName, fExchange.latest().snapshot);
 }
 
+std::optional<std::string> WebContent::changedLevels(LevelSnapshot& seen) const {
+    LevelSnapshot now = fExchange.latest().snapshot;
+    if (now == seen) {
+        return std::nullopt;
+    }
+    seen = now;
+    return levelsJson(fClientName, now);
+}
+
 std::string_view WebContent::pathOf(std::string_view target) {
     return target.substr(0, target.find('?'));
 }

@@ -8,6 +8,7 @@
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/string_body.hpp>
 
+#include <optional>
 #include <string>
 
 class WebContent {
@@ -25,6 +26,8 @@ public:
 
     // The levels as JSON, as served and sent to viewers.
     std::string levels() const;
+    // The same when the state differs from `seen`, which then becomes the state; else nothing.
+    std::optional<std::string> changedLevels(LevelSnapshot& seen) const;
 
     // A bare status answer (400, 404, 503, ...) with a one-line text body.
     static Response status(boost::beast::http::status code, unsigned version, bool keepAlive);

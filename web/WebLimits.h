@@ -18,6 +18,8 @@ inline constexpr std::chrono::seconds kViewerIdle{20};
 // The WebSocket sends a changed state at most this often, and an unchanged one at least once a second.
 inline constexpr std::chrono::microseconds kFrameInterval{33'334};
 inline constexpr std::chrono::seconds kLongestSilence{1};
+// How often the state is looked at for a change.
+inline constexpr std::chrono::milliseconds kChangeLookInterval{4};
 inline constexpr std::size_t kViewerMessageBytes = 1024; // what a viewer may send in one message
 // The system's buffer for what a viewer has not taken yet: some ten frames (ample for a network
 // across the world at 30 frames a second), instead of the megabytes it would otherwise grow to

@@ -25,6 +25,8 @@ WebServer::WebServer(const std::string& address, unsigned short port, WebContent
     } catch (const boost::system::system_error& error) {
         throw std::runtime_error(error.code().message());
     }
+    // New viewers always find a frame to start from, changed or not.
+    fViewers.broadcast(std::make_shared<const std::string>(fContent.levels()));
     acceptNext();
     sendFrames();
     fThread = std::thread([this] { fNetwork.run(); });
@@ -55,17 +57,23 @@ void WebServer::acceptNext() {
     });
 }
 
-// The levels go to the viewers when what they show changed, and unchanged at least once a second;
-// the timer restarts from now, so that a late turn never makes two frames in a row.
+// The levels go to the viewers when what they show changed, as soon as the frame interval allows,
+// and unchanged at least once a second. Looking far more often than frames may go keeps a change
+// from waiting for a turn of its own besides.
 void WebServer::sendFrames() {
-    std::string frame = fContent.levels();
     const auto now = std::chrono::steady_clock::now();
-    if (!fViewers.latest() || *fViewers.latest() != frame ||
-        now - fLastFrameSent >= weblimits::kLongestSilence) {
-        fViewers.broadcast(std::make_shared<const std::string>(std::move(frame)));
-        fLastFrameSent = now;
+    const auto sinceSent = now - fLastFrameSent;
+    if (sinceSent >= weblimits::kFrameInterval) {
+        std::optional<std::string> changed = fContent.changedLevels(fSeen);
+        if (changed && (!fViewers.latest() || *fViewers.latest() != *changed)) {
+            fViewers.broadcast(std::make_shared<const std::string>(std::move(*changed)));
+            fLastFrameSent = now;
+        } else if (sinceSent >= weblimits::kLongestSilence && fViewers.latest()) {
+            fViewers.broadcast(fViewers.latest());
+            fLastFrameSent = now;
+        }
     }
-    fFrameTimer.expires_after(weblimits::kFrameInterval);
+    fFrameTimer.expires_after(weblimits::kChangeLookInterval);
     fFrameTimer.async_wait([this](boost::system::error_code error) {
         if (!error) {
             sendFrames();

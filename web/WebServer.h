@@ -41,5 +41,6 @@ private:
     boost::asio::steady_timer fAcceptPause;
     boost::asio::steady_timer fFrameTimer;
     std::chrono::steady_clock::time_point fLastFrameSent;
+    LevelSnapshot fSeen; // the state last looked at
     std::thread fThread;
 };
