@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -99,6 +104,31 @@ TEST(NoDisplay, SaysSoInOneLineAndEndsWithStatusOne) {
                       "; run it on a desktop, or through scripts/run, which starts a virtual one\n");
         EXPECT_EQ(app.output(), "") << "nothing else was started";
     }
+}
+
+// A web view that cannot listen ends the program with the reason, also without a JACK server.
+TEST(WebAddressTaken, EndsTheProgramWithStatusOneAndTheReason) {
+    const int taken = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(taken, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(taken, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(listen(taken, 1), 0);
+    ASSERT_EQ(getsockname(taken, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    const std::string where = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    ChildProcess app({DOMEGAUGE_APP, "--no-window", "--web", where}, "",
+                     {"DISPLAY=", "JACK_NO_START_SERVER=1", "JACK_DEFAULT_SERVER=domegauge_none_here"});
+    const auto status = app.waitForExit(20000);
+    close(taken);
+    ASSERT_TRUE(status.has_value()) << app.errors();
+    EXPECT_EQ(*status, 1);
+    EXPECT_NE(
+        app.errors().find("domeGauge64: --web: cannot listen on " + where + ": Address already in use\n"),
+        std::string::npos)
+        << app.errors();
+    EXPECT_NE(app.output().find("Morva is Running =0\n"), std::string::npos) << app.output();
 }
 
 } // namespace
