@@ -90,3 +90,17 @@ std::unique_ptr<RemoteViews> RemoteViews::start(const AppOptions& options, const
 }
 
 RemoteViews::~RemoteViews() = default;
+
+void RemoteViews::publish(const DomeScene& scene, const std::array<float, 64>& levelsDb,
+                          const OverLatch& overs) {
+    LevelSnapshot snapshot;
+    snapshot.running = scene.running;
+    snapshot.levels = levelsDb;
+    snapshot.bands = scene.bands;
+    snapshot.held = scene.held;
+    for (std::size_t n = 0; n < LevelSnapshot::kMeters; ++n) {
+        snapshot.highest[n] = overs.highestSinceReset(n);
+        snapshot.overs[n] = overs.latched(n) ? overs.overCount(n) : 0;
+    }
+    fExchange.offer(snapshot);
+}

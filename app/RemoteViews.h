@@ -3,8 +3,11 @@
 #pragma once
 
 #include "app/AppOptions.h"
+#include "app/DomeScene.h"
+#include "app/OverLatch.h"
 #include "live/SnapshotExchange.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -18,8 +21,9 @@ public:
     static std::unique_ptr<RemoteViews> start(const AppOptions& options, const std::string& clientName);
     ~RemoteViews();
 
-    // Reading loop: the latest state, for whichever view next takes it. Never waits.
-    void publish(const LevelSnapshot& snapshot) { fExchange.offer(snapshot); }
+    // Reading loop: the turn's state, for whichever view next takes it. Never waits. The over
+    // counts are those of latched speakers (0 once reset), so that a view sees resets too.
+    void publish(const DomeScene& scene, const std::array<float, 64>& levelsDb, const OverLatch& overs);
 
 private:
     RemoteViews() = default;

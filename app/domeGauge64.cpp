@@ -1,13 +1,18 @@
 // domeGauge64: the levels of the 64 JACK inputs as marks over a plan of the dome.
 #include "api/DspMorva.h"
 #include "app/AppOptions.h"
+#include "app/DomeInteraction.h"
 #include "app/DomePictures.h"
 #include "app/DomeScene.h"
+#include "app/DomeText.h"
+#include "app/DomeWindow.h"
 #include "app/FramePacer.h"
 #include "app/InputConnector.h"
+#include "app/JackNames.h"
 #include "app/LevelReader.h"
 #include "app/MeterAddresses.h"
 #include "app/MeterLayout.h"
+#include "app/OverLatch.h"
 #include "app/PeakHold.h"
 #include "app/RemoteViews.h"
 #include "app/StopSignals.h"
@@ -16,11 +21,11 @@
 
 #include <X11/Xlib.h>
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -42,9 +47,13 @@ void printRunning(bool running) {
     std::cout << "Morva is Running =" << (running ? 1 : 0) << std::endl;
 }
 
-// SFML aborts the program when it cannot reach a display; ask first and say what to do.
-bool displayOpens() {
-    Display* display = XOpenDisplay(nullptr);
+using DisplayConnection = std::unique_ptr<Display, int (*)(Display*)>;
+
+// SFML aborts the program when it cannot reach a display; ask first and say what to do. The
+// connection is kept until the window exists: an X server that resets when its last client leaves
+// (Xvfb by default, some VNC and kiosk servers) would otherwise be resetting when SFML connects.
+DisplayConnection openDisplay() {
+    DisplayConnection display(XOpenDisplay(nullptr), XCloseDisplay);
     if (!display) {
         const char* name = std::getenv("DISPLAY");
         std::cerr << "domeGauge64: cannot open the X display ";
@@ -54,10 +63,8 @@ bool displayOpens() {
             std::cerr << "(DISPLAY is not set)";
         }
         std::cerr << "; run it on a desktop, or through scripts/run, which starts a virtual one" << std::endl;
-        return false;
     }
-    XCloseDisplay(display);
-    return true;
+    return display;
 }
 
 // The usual title for the usual client; any other name is shown, so two meters can be told apart.
@@ -88,7 +95,9 @@ private:
 };
 
 // Opens the JACK client under the asked name, starts the meter and says so; the name it got.
-std::string startMeter(const AppOptions& options) {
+std::string startMeter(const AppOptions& options, StopSignals& stopSignals) {
+    // From here on a stop closes the JACK client cleanly, in the reading loop.
+    stopSignals.deferStops();
     if (options.server) {
         // libjack joins the server this names whenever a client is opened without naming one.
         setenv("JACK_DEFAULT_SERVER", options.server->c_str(), 1);
@@ -111,9 +120,13 @@ std::string startMeter(const AppOptions& options) {
     return given.empty() ? asked : given;
 }
 
-void stopMeter() {
+// Stops the meter, says which speakers went over and that it stopped, and closes the JACK client.
+void stopMeter(const OverLatch& overs) {
     gMorva->stop();
+    std::cout << overs.report();
     printRunning(gMorva->isRunning());
+    delete gMorva;
+    gMorva = nullptr;
 }
 
 LevelReader levelReaderFor(const AppOptions& options) {
@@ -123,57 +136,75 @@ LevelReader levelReaderFor(const AppOptions& options) {
                                     : std::nullopt);
 }
 
-// For a rack machine without a display: the levels are read as often as the window would read
-// them, for the remote views alone, until a stop signal comes.
+// For a rack machine without a display: the levels are read for the remote views alone, until a
+// stop signal comes.
 int runWithoutWindow(const AppOptions& options, StopSignals& stopSignals) {
-    const std::string clientName = startMeter(options);
+    const std::string clientName = startMeter(options, stopSignals);
+    OverLatch overs(options.overThresholdDb);
     std::unique_ptr<RemoteViews> views = RemoteViews::start(options, clientName);
     const bool started = views != nullptr;
     if (started) {
         LevelReader levels = levelReaderFor(options);
-        const int turnMs = std::max(1, 1000 / options.framesPerSecond);
+        const Clock::time_point sweepEnds = Clock::now() + OverLatch::startSweepFor(options.overThresholdDb);
+        // Ten milliseconds: well within the web view's frame and OSC's, which look at what the
+        // turns leave; reading 64 levels costs next to nothing.
+        constexpr int kTurnMs = 10;
+        std::array<float, 64> levelsDb{};
         do {
-            levels.read(*gMorva, Clock::now());
-            views->publish(levels.snapshot());
-        } while (!stopSignals.wait(turnMs));
+            const Clock::time_point now = Clock::now();
+            const DomeScene scene = levels.read(*gMorva, now, levelsDb);
+            if (scene.running) {
+                overs.update(levelsDb, now >= sweepEnds);
+            }
+            views->publish(scene, levelsDb, overs);
+        } while (!stopSignals.wait(kTurnMs));
         views.reset();
     }
-    stopMeter();
-    delete gMorva;
-    gMorva = nullptr;
+    stopMeter(overs);
     return started ? 0 : 1;
 }
 
 int runWithWindow(const AppOptions& options, StopSignals& stopSignals) {
-    if (!displayOpens()) {
+    DisplayConnection displayCheck = openDisplay();
+    if (!displayCheck) {
         return 1;
     }
     // A software renderer (virtual displays, remote X) otherwise splits each frame of this small
     // window across a thread per core, whose wake-ups cost more than the drawing; a user's own
     // setting wins, and hardware drivers never read it.
     setenv("LP_NUM_THREADS", "0", 0);
-    sf::RenderWindow window(sf::VideoMode(kWindowWidth, kWindowHeight, 32), kTitle, sf::Style::Default,
-                            sf::ContextSettings());
-    // The loop paces itself (FramePacer) and draws only what changed: vertical sync does nothing
-    // on many displays (virtual ones, remote X), and SFML advises against using it together with
-    // a pace of one's own.
-    window.setVerticalSyncEnabled(false);
+    DomeWindow dome({options.windowWidth, options.windowHeight}, options.fullscreen, kTitle);
+    sf::RenderWindow& window = dome.window();
+    displayCheck.reset(); // the window's own connection keeps the server from resetting now
 
     DomePictures pictures;
     if (!pictures.loadRequired() || (options.holdSeconds > 0.0 && !pictures.loadHoldRings())) {
+        // SFML has named the file; say where it was looked for and how to get there.
+        std::error_code ignored;
+        std::cerr << "domeGauge64: the pictures are looked for in "
+                  << (std::filesystem::current_path(ignored) / "images").string()
+                  << "/; start the program from the build folder (cd build && ./app/domeGauge64), or use the "
+                     "installed domeGauge64 command"
+                  << std::endl;
         return 1;
     }
-    pictures.loadOptionalNote();
+    pictures.loadOptional();
+    pictures.setSmooth(dome.scaled());
+    DomeText text;
+    if (!text.load()) {
+        std::cerr << "domeGauge64: the font '" << DomeText::kFamily
+                  << "' is not installed (package fonts-dejavu-core): the window shows no readouts"
+                  << std::endl;
+    }
 
-    const std::string clientName = startMeter(options);
-    window.setTitle(titleFor(clientName));
+    const std::string clientName = startMeter(options, stopSignals);
+    dome.setTitle(titleFor(clientName));
+    DomeInteraction interaction(options.overThresholdDb, Clock::now());
     std::unique_ptr<RemoteViews> views;
     if (options.web || options.osc) {
         views = RemoteViews::start(options, clientName);
         if (!views) {
-            stopMeter();
-            delete gMorva;
-            gMorva = nullptr;
+            stopMeter(interaction.overs());
             return 1;
         }
     }
@@ -182,6 +213,7 @@ int runWithWindow(const AppOptions& options, StopSignals& stopSignals) {
     FramePacer pacer(options.framesPerSecond);
     FrameCount frames;
     DomeScene shown;
+    std::array<float, 64> levelsDb{};
     while (window.isOpen()) {
         bool eventCame = false;
         bool closeRequested = stopSignals.wait(0);
@@ -189,20 +221,40 @@ int runWithWindow(const AppOptions& options, StopSignals& stopSignals) {
         while (window.pollEvent(event)) {
             eventCame = true;
             closeRequested = closeRequested || event.type == sf::Event::Closed;
+            if (dome.handle(event)) {
+                pictures.setSmooth(dome.scaled());
+            }
+            switch (interaction.handle(event, window)) {
+            case DomeInteraction::WindowRequest::toggleFullscreen:
+                dome.toggleFullscreen();
+                pictures.setSmooth(dome.scaled());
+                break;
+            case DomeInteraction::WindowRequest::leaveFullscreen:
+                dome.leaveFullscreen();
+                pictures.setSmooth(dome.scaled());
+                break;
+            case DomeInteraction::WindowRequest::none:
+                break;
+            }
         }
         if (closeRequested) {
             views.reset();
-            stopMeter();
+            stopMeter(interaction.overs());
             window.close();
             break;
         }
         const Clock::time_point now = Clock::now();
-        const DomeScene scene = levels.read(*gMorva, now);
+        DomeScene scene = levels.read(*gMorva, now, levelsDb);
+        if (scene.running) {
+            interaction.update(levelsDb, scene.bands, now);
+        }
+        interaction.describe(scene);
         if (views) {
-            views->publish(levels.snapshot());
+            views->publish(scene, levelsDb, interaction.overs());
         }
         if (pacer.shouldDraw(now, eventCame || scene != shown)) {
             pictures.draw(window, scene);
+            text.draw(window, scene);
             window.display();
             shown = scene;
             pacer.frameDrawn(now);
@@ -210,16 +262,15 @@ int runWithWindow(const AppOptions& options, StopSignals& stopSignals) {
         }
         std::this_thread::sleep_until(pacer.nextTurn(Clock::now()));
     }
-    delete gMorva;
-    gMorva = nullptr;
     return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // Ctrl-C or a TERM ends the program like a close request, so that the JACK client is closed
-    // cleanly instead of dying in the middle of a cycle, which stalls the server for seconds.
+    // Once the JACK client opens, Ctrl-C or a TERM ends the program like a close request, so that
+    // the client is closed cleanly instead of dying in the middle of a cycle, which stalls the
+    // server for seconds; before, they end it at once.
     StopSignals stopSignals;
     const AppCommand command = parseAppOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (command.action == AppCommand::Action::help) {
@@ -229,6 +280,10 @@ int main(int argc, char** argv) {
     if (command.action == AppCommand::Action::fail) {
         std::cerr << "domeGauge64: " << command.message << " (see --help)" << std::endl;
         return AppCommand::kBadOptionStatus;
+    }
+    if (const auto problem = command.options.server ? std::nullopt : environmentServerProblem()) {
+        std::cerr << "domeGauge64: " << *problem << std::endl;
+        return 1;
     }
     return command.options.noWindow ? runWithoutWindow(command.options, stopSignals)
                                     : runWithWindow(command.options, stopSignals);

@@ -98,6 +98,8 @@ class WebView(unittest.TestCase):
             ("GET", "/band7.png", 200, "image/png"),
             ("GET", "/hold2.png", 200, "image/png"),
             ("GET", "/icon.png", 200, "image/png"),
+            ("GET", "/over.png", 200, "image/png"),
+            ("GET", "/labels.png", 200, "image/png"),
             ("GET", "/levels", 426, None),
             ("GET", "/index.html", 404, None),
             ("GET", "/../../etc/passwd", 404, None),

@@ -9,7 +9,7 @@ const statusLine = document.getElementById('status');
 
 const view = {
   layout: null,      // from /layout.json
-  pictures: null,    // background, bands[1..7], rings[2..7]
+  pictures: null,    // background, bands[1..7], rings[2..7], over, labels
   levels: null,      // the latest message from the meter
   scale: 1,          // CSS pixels per picture pixel
   selected: -1,      // the speaker whose readout is shown
@@ -38,6 +38,8 @@ async function loadPictures() {
     background: await loadPicture('/background.png'),
     bands: await Promise.all(bands),
     rings: await Promise.all(rings),
+    over: await loadPicture('/over.png'),
+    labels: await loadPicture('/labels.png'),
   };
 }
 
@@ -53,6 +55,9 @@ function fitToScreen() {
   canvas.height = Math.round(height * view.scale * density);
   requestDraw();
 }
+
+// The scale from which the window's picture of the numbers is large enough to read.
+const kLabelsReadFrom = 0.9;
 
 function requestDraw() {
   if (!view.drawPending) {
@@ -88,15 +93,20 @@ function draw() {
     if (band >= 1) {
       drawCentred(pictures.bands[band], speaker);
     }
-    if (levels.overs[n] > 0) {
-      context.beginPath();
-      context.arc(speaker.x, speaker.y, 11, 0, 2 * Math.PI);
-      context.lineWidth = 3;
-      context.strokeStyle = '#ff2a2a';
-      context.stroke();
-    }
   });
-  drawNumbers();
+  if (running) {
+    layout.speakers.forEach((speaker, n) => {
+      if (levels.overs[n] > 0) {
+        drawCentred(pictures.over, speaker);
+      }
+    });
+  }
+  // The window's own numbers over the marks while they read; on a small screen, larger ones.
+  if (view.scale >= kLabelsReadFrom) {
+    context.drawImage(pictures.labels, 0, 0, layout.width, layout.height);
+  } else {
+    drawNumbers();
+  }
   if (view.selected >= 0) {
     const speaker = layout.speakers[view.selected];
     context.beginPath();
@@ -107,7 +117,7 @@ function draw() {
   }
 }
 
-// Above the marks, 12 screen pixels high on any screen, dark-edged so that they read on any colour.
+// Above the marks, 12 screen pixels high, dark-edged so that they read on any colour.
 function drawNumbers() {
   const size = 12 / view.scale;
   context.font = 'bold ' + size + 'px "DejaVu Sans", sans-serif';
