@@ -33,11 +33,13 @@ protected:
     void SetUp() override;
 };
 
-// How a private server runs: its rate, its period and the most ports it takes (0: jackd's own).
+// How a private server runs: its rate, its period, the most ports it takes (0: jackd's own), and
+// whether it asks for realtime scheduling (granted or not, it runs).
 struct PrivateJackServerSettings {
     int rate = 48000;
     int period = 256;
     int portMax = 0;
+    bool realtime = false;
 };
 
 // A dummy-backend jackd of the test's own, for layouts the shared server lacks or for killing it.
@@ -56,6 +58,9 @@ public:
     const std::string& name() const { return fName; }
     // Ends the server at once (SIGKILL) and reaps it, as a crash would.
     void kill();
+    // Starts it again under the same name after kill(), as a user restarting a crashed server
+    // would; true once it answers.
+    bool restart();
 
 private:
     bool start();
