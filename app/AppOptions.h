@@ -15,6 +15,7 @@ struct AppOptions {
     std::optional<std::string> connect;    // a POSIX extended regular expression over port names
     double holdSeconds = 0.0;              // 0: no hold rings
     int framesPerSecond = 60;
+    bool reconnect = false; // outlive the server: wait for it and rejoin, instead of exiting
 };
 
 struct AppCommand {

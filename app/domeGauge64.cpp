@@ -9,7 +9,9 @@
 #include "app/MeterAddresses.h"
 #include "app/MeterLayout.h"
 #include "app/PeakHold.h"
+#include "app/ServerRejoin.h"
 #include "app/StopSignals.h"
+#include "audio/PipeWireJack.h"
 
 #include <SFML/Graphics.hpp>
 
@@ -151,11 +153,22 @@ int run(const AppOptions& options, StopSignals& stopSignals) {
     }
     pictures.loadOptionalNote();
 
+    if (options.server && runsOnPipeWire()) {
+        std::cerr << "domeGauge64: --server is ignored under PipeWire, whose JACK joins the PipeWire daemon "
+                     "that PIPEWIRE_REMOTE names (default pipewire-0)"
+                  << std::endl;
+    }
     if (options.server) {
         // libjack joins the server this names whenever a client is opened without naming one.
         setenv("JACK_DEFAULT_SERVER", options.server->c_str(), 1);
     }
-    gMorva = options.clientName ? new DspMorva(options.clientName->c_str(), false) : new DspMorva(false);
+    std::optional<ServerRejoin> rejoin;
+    if (options.reconnect) {
+        rejoin.emplace(options.clientName);
+        gMorva = rejoin->openMeter();
+    } else {
+        gMorva = options.clientName ? new DspMorva(options.clientName->c_str(), false) : new DspMorva(false);
+    }
     const std::string asked = options.clientName.value_or(kDefaultClientName);
     const std::string given = gMorva->getClientName();
     if (!given.empty() && given != asked) {
@@ -195,6 +208,9 @@ int run(const AppOptions& options, StopSignals& stopSignals) {
             break;
         }
         const Clock::time_point now = Clock::now();
+        if (rejoin) {
+            rejoin->update(gMorva, now);
+        }
         const DomeScene scene = levels.read(*gMorva, now);
         if (pacer.shouldDraw(now, eventCame || scene != shown)) {
             pictures.draw(window, scene);

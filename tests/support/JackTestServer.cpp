@@ -78,6 +78,13 @@ bool serverRunning(const std::string& name) {
     return false;
 }
 
+bool inServerTable(const std::string& name) {
+    std::ifstream file("/dev/shm/jack-shm-registry", std::ios::binary);
+    const std::string table((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // Each place holds the name as a C string; a freed place holds none.
+    return table.find(name + '\0') != std::string::npos;
+}
+
 } // namespace jacktest
 
 void JackTest::SetUp() {

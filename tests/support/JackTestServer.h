@@ -24,6 +24,10 @@ std::string uniqueServerName(const std::string& stem);
 // A jackd process with that server name (-n) is alive on this machine.
 bool serverRunning(const std::string& name);
 
+// The name holds one of the eight places in JACK's table of servers (in /dev/shm): a server that
+// ends cleanly gives its place back, a killed one keeps it until the name starts again.
+bool inServerTable(const std::string& name);
+
 } // namespace jacktest
 
 // Base fixture for tests that need the shared test server: skips, never hangs, when there is none;
