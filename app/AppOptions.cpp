@@ -1,16 +1,13 @@
 #include "app/AppOptions.h"
 
 #include "app/CommandLine.h"
-
-#include <regex.h>
+#include "app/JackNames.h"
+#include "app/PortPattern.h"
 
 #include <array>
 #include <cmath>
 
 namespace {
-
-// What JACK takes as a client name: 63 bytes at most, and no ':' (it separates client from port).
-constexpr std::size_t kLongestClientName = 63;
 
 constexpr std::array kOptions = {
     OptionSpec{"--name", OptionSpec::Kind::value},    OptionSpec{"--server", OptionSpec::Kind::value},
@@ -19,37 +16,20 @@ constexpr std::array kOptions = {
     OptionSpec{"--help", OptionSpec::Kind::stop},     OptionSpec{"-h", OptionSpec::Kind::stop},
 };
 
-// The same compilation JACK applies to a port pattern, so that a pattern accepted here is one
-// the server's port listing accepts too.
-bool validPattern(const std::string& pattern) {
-    regex_t compiled;
-    if (regcomp(&compiled, pattern.c_str(), REG_EXTENDED | REG_NOSUB) != 0) {
-        return false;
-    }
-    regfree(&compiled);
-    return true;
-}
-
 std::optional<std::string> apply(std::string_view name, std::string_view value, AppOptions& options) {
     if (name == "--name") {
-        if (value.empty()) {
-            return "the client name is empty";
-        }
-        if (value.size() > kLongestClientName) {
-            return quoted(value) + " is longer than 63 characters";
-        }
-        if (value.find(':') != std::string_view::npos) {
-            return quoted(value) + " contains ':'";
+        if (auto problem = clientNameProblem(value)) {
+            return problem;
         }
         options.clientName = value;
     } else if (name == "--server") {
-        if (value.empty()) {
-            return "the server name is empty";
+        if (auto problem = serverNameProblem(value)) {
+            return problem;
         }
         options.server = value;
     } else if (name == "--connect") {
-        if (value.empty() || !validPattern(std::string(value))) {
-            return quoted(value) + " is not a regular expression";
+        if (auto problem = portPatternProblem(value)) {
+            return problem;
         }
         options.connect = value;
     } else if (name == "--hold") {
@@ -107,7 +87,9 @@ that holds images/ (the build folder). Close the window to quit.
   --reconnect       when the JACK server stops (or is not there at start), wait for it and
                     rejoin under the same name with the connections the meter had
   --help            show this text
-Exit status: 0 after the window is closed, 1 when the display or a picture cannot be opened
-or the JACK server shuts the client down (without --reconnect), 2 for a bad option.
+Exit status: 0 after the window is closed (or Ctrl-C or SIGTERM once the JACK client is
+open), 1 when the display or a picture cannot be opened or the JACK server shuts the client
+down (without --reconnect), 2 for a bad option, 130 or 143 for Ctrl-C or SIGTERM before the
+JACK client opened.
 )";
 }

@@ -5,6 +5,7 @@
 #include "app/DomeScene.h"
 #include "app/FramePacer.h"
 #include "app/InputConnector.h"
+#include "app/JackNames.h"
 #include "app/LevelBands.h"
 #include "app/MeterAddresses.h"
 #include "app/MeterLayout.h"
@@ -42,9 +43,13 @@ void printRunning(bool running) {
     std::cout << "Morva is Running =" << (running ? 1 : 0) << std::endl;
 }
 
-// SFML aborts the program when it cannot reach a display; ask first and say what to do.
-bool displayOpens() {
-    Display* display = XOpenDisplay(nullptr);
+using DisplayConnection = std::unique_ptr<Display, int (*)(Display*)>;
+
+// SFML aborts the program when it cannot reach a display; ask first and say what to do. The
+// connection is kept until the window exists: an X server that resets when its last client leaves
+// (Xvfb by default, some VNC and kiosk servers) would otherwise be resetting when SFML connects.
+DisplayConnection openDisplay() {
+    DisplayConnection display(XOpenDisplay(nullptr), XCloseDisplay);
     if (!display) {
         const char* name = std::getenv("DISPLAY");
         std::cerr << "domeGauge64: cannot open the X display ";
@@ -54,10 +59,8 @@ bool displayOpens() {
             std::cerr << "(DISPLAY is not set)";
         }
         std::cerr << "; run it on a desktop, or through scripts/run, which starts a virtual one" << std::endl;
-        return false;
     }
-    XCloseDisplay(display);
-    return true;
+    return display;
 }
 
 // The usual title for the usual client; any other name is shown, so two meters can be told apart.
@@ -133,7 +136,8 @@ private:
 };
 
 int run(const AppOptions& options, StopSignals& stopSignals) {
-    if (!displayOpens()) {
+    DisplayConnection displayCheck = openDisplay();
+    if (!displayCheck) {
         return 1;
     }
     // A software renderer (virtual displays, remote X) otherwise splits each frame of this small
@@ -146,6 +150,7 @@ int run(const AppOptions& options, StopSignals& stopSignals) {
     // on many displays (virtual ones, remote X), and SFML advises against using it together with
     // a pace of one's own.
     window.setVerticalSyncEnabled(false);
+    displayCheck.reset(); // the window's own connection keeps the server from resetting now
 
     DomePictures pictures;
     if (!pictures.loadRequired() || (options.holdSeconds > 0.0 && !pictures.loadHoldRings())) {
@@ -153,6 +158,8 @@ int run(const AppOptions& options, StopSignals& stopSignals) {
     }
     pictures.loadOptionalNote();
 
+    // From here on a stop closes the JACK client cleanly, in the frame loop.
+    stopSignals.deferStops();
     if (options.server && runsOnPipeWire()) {
         std::cerr << "domeGauge64: --server is ignored under PipeWire, whose JACK joins the PipeWire daemon "
                      "that PIPEWIRE_REMOTE names (default pipewire-0)"
@@ -229,8 +236,9 @@ int run(const AppOptions& options, StopSignals& stopSignals) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Ctrl-C or a TERM ends the program like a close request, so that the JACK client is closed
-    // cleanly instead of dying in the middle of a cycle, which stalls the server for seconds.
+    // Once the JACK client opens, Ctrl-C or a TERM ends the program like a close request, so that
+    // the client is closed cleanly instead of dying in the middle of a cycle, which stalls the
+    // server for seconds; before, they end it at once.
     StopSignals stopSignals;
     const AppCommand command = parseAppOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (command.action == AppCommand::Action::help) {
@@ -240,6 +248,10 @@ int main(int argc, char** argv) {
     if (command.action == AppCommand::Action::fail) {
         std::cerr << "domeGauge64: " << command.message << " (see --help)" << std::endl;
         return AppCommand::kBadOptionStatus;
+    }
+    if (const auto problem = command.options.server ? std::nullopt : environmentServerProblem()) {
+        std::cerr << "domeGauge64: " << *problem << std::endl;
+        return 1;
     }
     return run(command.options, stopSignals);
 }

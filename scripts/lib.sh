@@ -98,7 +98,13 @@ dg_start_jack() {
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.02
     done
-    dg_say "The JACK server '$name' did not start; see $log"
+    if grep -q "Too many servers already active" "$log"; then
+        # JACK's table of eight servers a machine is full, also of servers that died uncleanly.
+        dg_say "The JACK server '$name' did not start: Too many servers already active (JACK allows" \
+            "eight on a machine; stop one, see them with: pgrep -a jackd)"
+    else
+        dg_say "The JACK server '$name' did not start; see $log"
+    fi
     return 1
 }
 
