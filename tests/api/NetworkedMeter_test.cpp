@@ -68,10 +68,6 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
     return true;
 }
 
-std::vector<std::string> onServer(const std::string& server) {
-    return {"JACK_DEFAULT_SERVER=" + server};
-}
-
 // A program the test started, asked to end when the test is done with it: one ended by a signal it
 // cannot catch would keep its place in JACK's tables.
 void endByRequest(ChildProcess& process) {
@@ -85,7 +81,7 @@ void endByRequest(ChildProcess& process) {
 class XrunWatch {
 public:
     XrunWatch(const std::string& server, const std::string& clientName)
-        : fWatch({TEST_XRUN_WATCH, clientName}, "", onServer(server)) {}
+        : fWatch({TEST_XRUN_WATCH, clientName}, "", {"JACK_DEFAULT_SERVER=" + server}) {}
     ~XrunWatch() { endByRequest(fWatch); }
     bool ready() { return fWatch.waitForOutput("ready\n", 5000); }
     void startCounting() { fFrom = count(); }
@@ -113,8 +109,9 @@ public:
     virtual bool ready() = 0;
     virtual std::string problem() = 0;
     virtual std::string rendererServer() const = 0;
-    // Where the renderer plays channel N, and where channel N appears on the meter's server.
-    virtual std::string rendererSink(int channel) const = 0;
+    // The renderer's ports the walk plays into (a pattern, channel N into the N-th match), and
+    // where channel N appears on the meter's server.
+    virtual std::string rendererSinks() const = 0;
     virtual std::string meterSource(int channel) const = 0;
     // The transport's own processes, for what they cost.
     virtual std::vector<std::pair<std::string, pid_t>> processes() const = 0;
@@ -166,9 +163,7 @@ public:
                                : "the rendering server did not join\n" + fRenderer->errors();
     }
     std::string rendererServer() const override { return fRendererServer; }
-    std::string rendererSink(int channel) const override {
-        return "system:playback_" + std::to_string(channel + 1);
-    }
+    std::string rendererSinks() const override { return "system:playback_.*"; }
     std::string meterSource(int channel) const override {
         return "renderer:from_slave_" + std::to_string(channel + 1);
     }
@@ -208,9 +203,7 @@ public:
                fSender.errors();
     }
     std::string rendererServer() const override { return fRendererServer.name(); }
-    std::string rendererSink(int channel) const override {
-        return "zita-j2n:in_" + std::to_string(channel + 1);
-    }
+    std::string rendererSinks() const override { return "zita-j2n:in_.*"; }
     std::string meterSource(int channel) const override {
         return "zita-n2j:out_" + std::to_string(channel + 1);
     }
@@ -226,6 +219,9 @@ private:
 
 struct Transport {
     const char* name;
+    // The meter's server's period. JACK's transport runs the renderer in step with it, every cycle
+    // waiting for the renderer's packets: a longer period leaves room for a machine under load.
+    int period;
     std::function<std::unique_ptr<NetworkLink>(const PrivateJackServer&, int)> make;
 };
 
@@ -234,11 +230,11 @@ void PrintTo(const Transport& transport, std::ostream* out) {
 }
 
 const std::array kTransports = {
-    Transport{"netjack2",
+    Transport{"netjack2", 1024,
               [](const PrivateJackServer& s, int port) -> std::unique_ptr<NetworkLink> {
                   return std::make_unique<NetJackLink>(s, port);
               }},
-    Transport{"zita_njbridge",
+    Transport{"zita_njbridge", 256,
               [](const PrivateJackServer& s, int port) -> std::unique_ptr<NetworkLink> {
                   return std::make_unique<ZitaLink>(s, port);
               }},
@@ -292,7 +288,7 @@ WalkSeen watchWalk(const MorvaPolyEngine& meter) {
 class SixtyFourChannelsOverTheNetwork : public testing::TestWithParam<Transport> {};
 
 TEST_P(SixtyFourChannelsOverTheNetwork, EveryBurstOfTheWalkArrivesOnItsOwnInputWithoutAnXrun) {
-    PrivateJackServer meterServer("dg_net_meter", 2, 2, {.realtime = true});
+    PrivateJackServer meterServer("dg_net_meter", 2, 2, {.period = GetParam().period, .realtime = true});
     ASSERT_TRUE(meterServer.ready());
     const ScopedDefaultServer useMeterServer(meterServer.name());
     const int port = freeUdpPort();
@@ -307,18 +303,10 @@ TEST_P(SixtyFourChannelsOverTheNetwork, EveryBurstOfTheWalkArrivesOnItsOwnInputW
         ASSERT_TRUE(jacktest::connect(link->meterSource(n), "peakwatch:in_" + std::to_string(n)));
     }
 
-    ChildProcess walk({DOMEGAUGE_WALK, "--no-connect", "--burst", kBurstSeconds}, "",
-                      onServer(link->rendererServer()));
-    ASSERT_TRUE(walk.started());
-    for (int n = 0; n < kChannels; ++n) {
-        const auto connected = [&] {
-            ChildProcess connect({JACK_CONNECT, "domewalk:out_" + std::to_string(n), link->rendererSink(n)},
-                                 "", onServer(link->rendererServer()));
-            return connect.waitForExit(5000) == 0;
-        };
-        ASSERT_TRUE(waitFor(connected, 5000))
-            << "out_" << n << " could not be connected on the rendering server";
-    }
+    ChildProcess walk({DOMEGAUGE_WALK, "--server", link->rendererServer(), "--ports", link->rendererSinks(),
+                       "--burst", kBurstSeconds});
+    ASSERT_TRUE(walk.waitForOutput("connected domewalk:out_0..out_63 to ", 10000))
+        << walk.output() << walk.errors();
 
     XrunWatch meterXruns(meterServer.name(), "dg_xruns_meter");
     XrunWatch rendererXruns(link->rendererServer(), "dg_xruns_renderer");

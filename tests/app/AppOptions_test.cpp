@@ -18,15 +18,18 @@ TEST(AppOptions, GoodCommandLinesSetWhatTheyName) {
         EXPECT_FALSE(none.options.connect);
         EXPECT_EQ(none.options.holdSeconds, 0.0);
         EXPECT_EQ(none.options.framesPerSecond, 60);
+        EXPECT_FALSE(none.options.reconnect);
     }
-    const AppCommand all = parseAppOptions({"--name", "dome2", "--server=studio", "--connect",
-                                            "system:capture_.*", "--hold=1.5", "--fps", "1", "--fps=1000"});
+    const AppCommand all =
+        parseAppOptions({"--name", "dome2", "--server=studio", "--connect", "system:capture_.*", "--hold=1.5",
+                         "--fps", "1", "--fps=1000", "--reconnect"});
     ASSERT_EQ(all.action, AppCommand::Action::run) << all.message;
     EXPECT_EQ(all.options.clientName, "dome2");
     EXPECT_EQ(all.options.server, "studio");
     EXPECT_EQ(all.options.connect, "system:capture_.*");
     EXPECT_EQ(all.options.holdSeconds, 1.5);
     EXPECT_EQ(all.options.framesPerSecond, 1000); // the later one wins
+    EXPECT_TRUE(all.options.reconnect);
 
     // The edges of each range are accepted.
     EXPECT_EQ(parseAppOptions({"--hold", "60"}).options.holdSeconds, 60.0);
