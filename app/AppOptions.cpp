@@ -4,17 +4,40 @@
 #include "app/JackNames.h"
 #include "app/PortPattern.h"
 
+#include "app/OverLatch.h"
+
 #include <array>
 #include <cmath>
 
 namespace {
 
 constexpr std::array kOptions = {
-    OptionSpec{"--name", OptionSpec::Kind::value},    OptionSpec{"--server", OptionSpec::Kind::value},
-    OptionSpec{"--connect", OptionSpec::Kind::value}, OptionSpec{"--hold", OptionSpec::Kind::value},
-    OptionSpec{"--fps", OptionSpec::Kind::value},     OptionSpec{"--reconnect", OptionSpec::Kind::flag},
-    OptionSpec{"--help", OptionSpec::Kind::stop},     OptionSpec{"-h", OptionSpec::Kind::stop},
+    OptionSpec{"--name", OptionSpec::Kind::value},     OptionSpec{"--server", OptionSpec::Kind::value},
+    OptionSpec{"--connect", OptionSpec::Kind::value},  OptionSpec{"--hold", OptionSpec::Kind::value},
+    OptionSpec{"--fps", OptionSpec::Kind::value},      OptionSpec{"--over", OptionSpec::Kind::value},
+    OptionSpec{"--size", OptionSpec::Kind::value},     OptionSpec{"--fullscreen", OptionSpec::Kind::flag},
+    OptionSpec{"--reconnect", OptionSpec::Kind::flag}, OptionSpec{"--help", OptionSpec::Kind::stop},
+    OptionSpec{"-h", OptionSpec::Kind::stop},
 };
+
+// "WxH" with both sides within the window's limits.
+bool readWindowSize(std::string_view text, AppOptions& options) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos) {
+        return false;
+    }
+    const auto width = wholeNumber(text.substr(0, x));
+    const auto height = wholeNumber(text.substr(x + 1));
+    const auto fits = [](std::optional<int> side, unsigned smallest) {
+        return side && *side >= static_cast<int>(smallest) && *side <= static_cast<int>(kLargestWindowSide);
+    };
+    if (!fits(width, kSmallestWindowWidth) || !fits(height, kSmallestWindowHeight)) {
+        return false;
+    }
+    options.windowWidth = static_cast<unsigned>(*width);
+    options.windowHeight = static_cast<unsigned>(*height);
+    return true;
+}
 
 std::optional<std::string> apply(std::string_view name, std::string_view value, AppOptions& options) {
     if (name == "--name") {
@@ -47,6 +70,18 @@ std::optional<std::string> apply(std::string_view name, std::string_view value, 
             return quoted(value) + " is not a frame rate 1..1000";
         }
         options.framesPerSecond = *rate;
+    } else if (name == "--over") {
+        const auto db = decimalNumber(value);
+        if (!db || !(*db >= OverLatch::kLowestThresholdDb && *db <= OverLatch::kHighestThresholdDb)) {
+            return quoted(value) + " is not a level -30..10 dB";
+        }
+        options.overThresholdDb = static_cast<float>(*db);
+    } else if (name == "--size") {
+        if (!readWindowSize(value, options)) {
+            return quoted(value) + " is not a size WxH of at least 301x226";
+        }
+    } else if (name == "--fullscreen") {
+        options.fullscreen = true;
     } else if (name == "--reconnect") {
         options.reconnect = true;
     }
@@ -83,10 +118,16 @@ that holds images/ (the build folder). Close the window to quit.
                     for example --connect 'system:capture_.*'
   --hold SECONDS    around each mark, a thin ring in the colour of the highest band reached
                     in the last SECONDS, 0..60 (default 0: no rings)
-  --fps N           the highest redraw rate, 1..1000 frames per second (default 60)
+  --fps N           the highest redraw rate, 1..1000 frames per second (default 30)
+  --over DB         the over threshold, -30..10 dB (default 0, full scale): a speaker whose
+                    level reaches it keeps an over ring until reset (R: all; a click: that one)
+  --size WxH        the window's starting size (default 601x451, at least 301x226); the
+                    window can be resized, and the dome scales to fit
+  --fullscreen      start full screen (F11 switches, Esc leaves)
   --reconnect       when the JACK server stops (or is not there at start), wait for it and
                     rejoin under the same name with the connections the meter had
   --help            show this text
+Keys: R resets the over rings, D shows every speaker's level, H or ? shows the keys.
 Exit status: 0 after the window is closed (or Ctrl-C or SIGTERM once the JACK client is
 open), 1 when the display or a picture cannot be opened or the JACK server shuts the client
 down (without --reconnect), 2 for a bad option, 130 or 143 for Ctrl-C or SIGTERM before the

@@ -30,7 +30,8 @@ public:
         for (fAt = 0; fAt < fPattern.size();) {
             const char c = fPattern[fAt];
             if (c == '\\') {
-                if (fAt + 1 < fPattern.size() && std::isdigit(static_cast<unsigned char>(fPattern[fAt + 1]))) {
+                if (fAt + 1 < fPattern.size() &&
+                    std::isdigit(static_cast<unsigned char>(fPattern[fAt + 1]))) {
                     return quoted(fPattern) + " has a back-reference (\\" + fPattern[fAt + 1] +
                            "), which port patterns cannot take";
                 }

@@ -1,8 +1,11 @@
 // domeGauge64: the levels of the 64 JACK inputs as marks over a plan of the dome.
 #include "api/DspMorva.h"
 #include "app/AppOptions.h"
+#include "app/DomeInteraction.h"
 #include "app/DomePictures.h"
 #include "app/DomeScene.h"
+#include "app/DomeText.h"
+#include "app/DomeWindow.h"
 #include "app/FramePacer.h"
 #include "app/InputConnector.h"
 #include "app/JackNames.h"
@@ -22,7 +25,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,14 +79,16 @@ public:
     LevelReader(const DspMorva& morva, std::optional<PeakHold> hold)
         : fIndices(parameterIndices(morva)), fHold(std::move(hold)) {}
 
-    DomeScene read(const DspMorva& morva, Clock::time_point now) {
+    DomeScene read(const DspMorva& morva, Clock::time_point now, std::array<float, 64>& levels) {
         DomeScene scene;
         scene.running = morva.isRunning();
         if (!scene.running) {
             return scene;
         }
         for (std::size_t n = 0; n < fIndices.size(); ++n) {
-            scene.bands[n] = fIndices[n] < 0 ? 0 : levelBand(morva.getParamValue(fIndices[n]));
+            levels[n] =
+                fIndices[n] < 0 ? std::numeric_limits<float>::quiet_NaN() : morva.getParamValue(fIndices[n]);
+            scene.bands[n] = levelBand(levels[n]);
         }
         if (fHold) {
             fHold->update(now, scene.bands);
@@ -144,19 +151,29 @@ int run(const AppOptions& options, StopSignals& stopSignals) {
     // window across a thread per core, whose wake-ups cost more than the drawing; a user's own
     // setting wins, and hardware drivers never read it.
     setenv("LP_NUM_THREADS", "0", 0);
-    sf::RenderWindow window(sf::VideoMode(kWindowWidth, kWindowHeight, 32), kTitle, sf::Style::Default,
-                            sf::ContextSettings());
-    // The loop paces itself (FramePacer) and draws only what changed: vertical sync does nothing
-    // on many displays (virtual ones, remote X), and SFML advises against using it together with
-    // a pace of one's own.
-    window.setVerticalSyncEnabled(false);
+    DomeWindow dome({options.windowWidth, options.windowHeight}, options.fullscreen, kTitle);
+    sf::RenderWindow& window = dome.window();
     displayCheck.reset(); // the window's own connection keeps the server from resetting now
 
     DomePictures pictures;
     if (!pictures.loadRequired() || (options.holdSeconds > 0.0 && !pictures.loadHoldRings())) {
+        // SFML has named the file; say where it was looked for and how to get there.
+        std::error_code ignored;
+        std::cerr << "domeGauge64: the pictures are looked for in "
+                  << (std::filesystem::current_path(ignored) / "images").string()
+                  << "/; start the program from the build folder (cd build && ./app/domeGauge64), or use the "
+                     "installed domeGauge64 command"
+                  << std::endl;
         return 1;
     }
-    pictures.loadOptionalNote();
+    pictures.loadOptional();
+    pictures.setSmooth(dome.scaled());
+    DomeText text;
+    if (!text.load()) {
+        std::cerr << "domeGauge64: the font '" << DomeText::kFamily
+                  << "' is not installed (package fonts-dejavu-core): the window shows no readouts"
+                  << std::endl;
+    }
 
     // From here on a stop closes the JACK client cleanly, in the frame loop.
     stopSignals.deferStops();
@@ -182,7 +199,7 @@ int run(const AppOptions& options, StopSignals& stopSignals) {
         std::cout << "The JACK client name '" << asked << "' is taken: this meter runs as '" << given << "'"
                   << std::endl;
     }
-    window.setTitle(titleFor(given.empty() ? asked : given));
+    dome.setTitle(titleFor(given.empty() ? asked : given));
 
     gMorva->start();
     printRunning(gMorva->isRunning());
@@ -197,9 +214,11 @@ int run(const AppOptions& options, StopSignals& stopSignals) {
                                     ? std::optional<PeakHold>(std::chrono::duration_cast<Clock::duration>(
                                           std::chrono::duration<double>(options.holdSeconds)))
                                     : std::nullopt);
+    DomeInteraction interaction(options.overThresholdDb, Clock::now());
     FramePacer pacer(options.framesPerSecond);
     FrameCount frames;
     DomeScene shown;
+    std::array<float, 64> levelsDb{};
     while (window.isOpen()) {
         bool eventCame = false;
         bool closeRequested = stopSignals.wait(0);
@@ -207,9 +226,25 @@ int run(const AppOptions& options, StopSignals& stopSignals) {
         while (window.pollEvent(event)) {
             eventCame = true;
             closeRequested = closeRequested || event.type == sf::Event::Closed;
+            if (dome.handle(event)) {
+                pictures.setSmooth(dome.scaled());
+            }
+            switch (interaction.handle(event, window)) {
+            case DomeInteraction::WindowRequest::toggleFullscreen:
+                dome.toggleFullscreen();
+                pictures.setSmooth(dome.scaled());
+                break;
+            case DomeInteraction::WindowRequest::leaveFullscreen:
+                dome.leaveFullscreen();
+                pictures.setSmooth(dome.scaled());
+                break;
+            case DomeInteraction::WindowRequest::none:
+                break;
+            }
         }
         if (closeRequested) {
             gMorva->stop();
+            std::cout << interaction.overs().report();
             printRunning(gMorva->isRunning());
             window.close();
             break;
@@ -218,9 +253,14 @@ int run(const AppOptions& options, StopSignals& stopSignals) {
         if (rejoin) {
             rejoin->update(gMorva, now);
         }
-        const DomeScene scene = levels.read(*gMorva, now);
+        DomeScene scene = levels.read(*gMorva, now, levelsDb);
+        if (scene.running) {
+            interaction.update(levelsDb, scene.bands, now);
+        }
+        interaction.describe(scene);
         if (pacer.shouldDraw(now, eventCame || scene != shown)) {
             pictures.draw(window, scene);
+            text.draw(window, scene);
             window.display();
             shown = scene;
             pacer.frameDrawn(now);

@@ -278,9 +278,13 @@ TEST(EnginePolyphony, VoiceCountIsCappedWithALine) {
         engine.setGroup(false);
         RecordingUI described;
         engine.buildUserInterface(&described);
+        // Each voice's box, labelled V1, V2, ... when there are many.
         int voices = 0;
         for (const RecordedCall& call : described.calls) {
-            voices += call.label.rfind("Voice", 0) == 0 && call.label != "Voices" ? 1 : 0;
+            voices += call.label.size() > 1 && call.label[0] == 'V' &&
+                              call.label.find_first_not_of("0123456789", 1) == std::string::npos
+                          ? 1
+                          : 0;
         }
         EXPECT_EQ(voices, kMostVoices) << c.asked;
         EXPECT_EQ(errors,

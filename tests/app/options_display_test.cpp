@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -124,6 +125,23 @@ void PrintTo(const StopCase& c, std::ostream* os) {
     *os << (c.signal == SIGINT ? "SIGINT" : "SIGTERM") << (c.clientOpen ? " while running" : " at start");
 }
 
+// True once the program's main thread waits in the opening of a FIFO, as the kernel reports it.
+bool waitsForAFifoWriter(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+        std::string waiting;
+        if (!(wchan >> waiting)) {
+            return false; // the program ended
+        }
+        if (waiting == "wait_for_partner") {
+            return true;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
 class Stop : public AppUnderTest, public testing::WithParamInterface<StopCase> {};
 
 // A stop request ends the program promptly wherever it waits: before its JACK client is open at
@@ -145,8 +163,8 @@ TEST_P(Stop, EndsTheProgramPromptlyWithItsStatus) {
     if (GetParam().clientOpen) {
         ASSERT_TRUE(app->waitForOutput("Morva is Running =1\n", kStartMs)) << app->output() << app->errors();
     } else {
-        std::this_thread::sleep_for(1s);
-        ASSERT_FALSE(app->waitForExit(0).has_value()) << "ended by itself: " << app->errors();
+        ASSERT_TRUE(waitsForAFifoWriter(app->pid()))
+            << "never blocked on the display's authority: " << app->errors();
     }
     app->signal(GetParam().signal);
     const auto status = app->waitForExit(3000);
@@ -264,7 +282,7 @@ TEST_P(FrameRate, StaysAtOrBelowItsCap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Caps, FrameRate,
-                         testing::Values(RateCase{"10", 10.0, 5.0}, RateCase{nullptr, 60.0, 15.0}),
+                         testing::Values(RateCase{"10", 10.0, 5.0}, RateCase{nullptr, 30.0, 15.0}),
                          [](const testing::TestParamInfo<RateCase>& c) {
                              return c.param.fps ? std::string("Fps") + c.param.fps : std::string("Default");
                          });

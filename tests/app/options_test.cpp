@@ -74,7 +74,15 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{{"--fps", "0"}, 2, "--fps: '0' is not a frame rate 1..1000"},
         CommandCase{{"--fps", "2.5"}, 2, "--fps: '2.5' is not a frame rate 1..1000"},
         CommandCase{{"--fps", "1001"}, 2, "--fps: '1001' is not a frame rate 1..1000"},
-        CommandCase{{"--fps", "30", "--fps", "x"}, 2, "--fps: 'x' is not a frame rate 1..1000"}));
+        CommandCase{{"--fps", "30", "--fps", "x"}, 2, "--fps: 'x' is not a frame rate 1..1000"},
+        CommandCase{{"--over", "-30.5"}, 2, "--over: '-30.5' is not a level -30..10 dB"},
+        CommandCase{{"--over=10.1"}, 2, "--over: '10.1' is not a level -30..10 dB"},
+        CommandCase{{"--over", "nan"}, 2, "--over: 'nan' is not a level -30..10 dB"},
+        CommandCase{{"--size", "300x226"}, 2, "--size: '300x226' is not a size WxH of at least 301x226"},
+        CommandCase{{"--size", "601x225"}, 2, "--size: '601x225' is not a size WxH of at least 301x226"},
+        CommandCase{{"--size", "601"}, 2, "--size: '601' is not a size WxH of at least 301x226"},
+        CommandCase{{"--size", "601x451x2"}, 2, "--size: '601x451x2' is not a size WxH of at least 301x226"},
+        CommandCase{{"--fullscreen=1"}, 2, "--fullscreen: takes no value"}));
 
 // Without a display the program says what to do instead of aborting inside the window library.
 TEST(NoDisplay, SaysSoInOneLineAndEndsWithStatusOne) {

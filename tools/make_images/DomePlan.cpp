@@ -29,6 +29,13 @@ constexpr Colour kTitle = rgb(200, 212, 228);
 constexpr Colour kTitleDim = rgb(110, 126, 150);
 constexpr Colour kPlate = rgb(9, 12, 18, 0.78f);
 constexpr float kMarkerRadius = 4.5f;
+constexpr float kMarkerLine = 1.2f;
+// Around the overlay's symbols and numbers, so that they read over the brightest mark.
+constexpr Colour kOutline = rgb(6, 8, 12, 0.9f);
+
+// The title and legend plates, which no number may cover.
+constexpr LabelBox kTitleBox = {26, 404, 77, 19};
+constexpr LabelBox kLegendBox = {552, 244, 36, 104};
 
 float smoothstep(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -74,17 +81,21 @@ void paintSpeakers(Canvas& plan) {
         // Centred on the point itself, a pixel corner, which is where a 2d x 2d mark drawn at
         // (x - d, y - d) has its centre.
         plan.fillDisc(p.x, p.y, kMarkerRadius + 1.5f, kMarkerShadow);
-        plan.strokeEllipse(p.x, p.y, kMarkerRadius, kMarkerRadius, 1.2f, kMarker);
+        plan.strokeEllipse(p.x, p.y, kMarkerRadius, kMarkerRadius, kMarkerLine, kMarker);
         plan.fillDisc(p.x, p.y, 1.1f, withAlpha(kMarker, 0.55f));
     }
 }
 
-struct Layout {
-    LabelBox title;
-    LabelBox legend;
-};
+// Only the symbols' rings, outlined: the shadow and the centre dot would dim the lit core of the
+// mark beneath, whose colour is the level.
+void paintOutlinedSpeakers(Canvas& overlay) {
+    for (const MeterPosition& p : kMeterLayout) {
+        overlay.strokeEllipse(p.x, p.y, kMarkerRadius, kMarkerRadius, kMarkerLine + 2.0f, kOutline);
+        overlay.strokeEllipse(p.x, p.y, kMarkerRadius, kMarkerRadius, kMarkerLine, kMarker);
+    }
+}
 
-void paintLabels(Canvas& plan, const Layout& layout) {
+void paintLabels(Canvas& plan, bool outlined) {
     const BitmapFont& font = tinyFont();
     std::vector<LabelRequest> requests;
     std::vector<std::string> texts;
@@ -92,9 +103,16 @@ void paintLabels(Canvas& plan, const Layout& layout) {
         texts.push_back(std::to_string(n));
         requests.push_back({kMeterLayout[n], font.textWidth(texts.back()), font.height()});
     }
-    const LabelBox reserved[] = {layout.title, layout.legend};
+    const LabelBox reserved[] = {kTitleBox, kLegendBox};
     const std::vector<LabelBox> boxes =
         placeLabels(requests, reserved, plan.width(), plan.height(), kMarkerRadius + 2.0f);
+    for (std::size_t n = 0; outlined && n < boxes.size(); ++n) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                font.draw(plan, boxes[n].left + dx, boxes[n].top + dy, texts[n], kOutline);
+            }
+        }
+    }
     for (std::size_t n = 0; n < boxes.size(); ++n) {
         font.draw(plan, boxes[n].left, boxes[n].top, texts[n], kLabel);
     }
@@ -148,10 +166,17 @@ Canvas makeDomePlan() {
     Canvas plan(kWindowWidth, kWindowHeight, kOuter);
     paintGradient(plan);
     paintGeometry(plan);
-    const Layout layout{{26, 404, 77, 19}, {552, 244, 36, 104}};
-    paintTitle(plan, layout.title);
-    paintLegend(plan, layout.legend);
+    paintTitle(plan, kTitleBox);
+    paintLegend(plan, kLegendBox);
     paintSpeakers(plan);
-    paintLabels(plan, layout);
+    paintLabels(plan, false);
     return plan;
+}
+
+Canvas makeSpeakerLabels() {
+    // Transparent pixels keep the outline's colour so a smoothed texture shows no light fringe.
+    Canvas overlay(kWindowWidth, kWindowHeight, withAlpha(kOutline, 0.0f));
+    paintOutlinedSpeakers(overlay);
+    paintLabels(overlay, true);
+    return overlay;
 }

@@ -1,9 +1,11 @@
 // Writes the display's pictures into a folder: make_images OUTPUT_DIR [--preview FILE]
+#include "app/OverlayPictures.h"
 #include "tools/make_images/BandMark.h"
 #include "tools/make_images/BandStyles.h"
 #include "tools/make_images/DomePlan.h"
 #include "tools/make_images/HoldRing.h"
 #include "tools/make_images/NoServerNote.h"
+#include "tools/make_images/OverRing.h"
 #include "tools/make_images/Preview.h"
 
 #include <cstring>
@@ -44,6 +46,9 @@ int run(int argc, char** argv) {
         ok = save(makeHoldRing(kBandStyles[r + 1]), false, folder / file) && ok;
     }
     ok = save(makeNoServerNote(), false, folder / std::filesystem::path(kNoServerNote.file).filename()) && ok;
+    ok = save(makeSpeakerLabels(), false, folder / std::filesystem::path(kSpeakerLabelsPicture).filename()) &&
+         ok;
+    ok = save(makeOverRing(), false, folder / std::filesystem::path(kOverRingPicture.file).filename()) && ok;
     if (preview) {
         ok = save(makePreview(background, marks), false, argv[3]) && ok;
     }

@@ -42,7 +42,8 @@ std::string connectionReport(const std::string& client, const std::string& targe
 }
 
 std::string matchingPortsReport(const std::string& client, const std::string& pattern,
-                                const std::vector<std::string>& destinations, const std::bitset<64>& connected) {
+                                const std::vector<std::string>& destinations,
+                                const std::bitset<64>& connected) {
     if (destinations.empty()) {
         return "not connected: no input port matches '" + pattern + "'";
     }
@@ -52,8 +53,8 @@ std::string matchingPortsReport(const std::string& client, const std::string& pa
     std::string line = "connected " + client + ":" + runs(connected, true, "out_") + " to " +
                        destinations.front() +
                        (destinations.size() > 1 ? ".." + destinations.back() : std::string()) + ", the " +
-                       std::to_string(destinations.size()) + " input port" + (destinations.size() > 1 ? "s" : "") +
-                       " matching '" + pattern + "'";
+                       std::to_string(destinations.size()) + " input port" +
+                       (destinations.size() > 1 ? "s" : "") + " matching '" + pattern + "'";
     std::bitset<64> meant;
     for (std::size_t i = 0; i < destinations.size() && i < meant.size(); ++i) {
         meant.set(i);

@@ -14,4 +14,5 @@ std::string connectionReport(const std::string& client, const std::string& targe
 // 2 input ports matching 'system:playback_.*'", or "not connected: no input port matches '...'".
 // destinations[i] is the port out_i was meant for.
 std::string matchingPortsReport(const std::string& client, const std::string& pattern,
-                                const std::vector<std::string>& destinations, const std::bitset<64>& connected);
+                                const std::vector<std::string>& destinations,
+                                const std::bitset<64>& connected);

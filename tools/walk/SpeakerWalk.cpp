@@ -90,7 +90,8 @@ bool SpeakerWalk::tryConnectMatching(const std::string& pattern, std::bitset<kOu
     return !destinations.empty() && !refused && connected.count() == destinations.size();
 }
 
-bool SpeakerWalk::connectEach(const std::vector<std::string>& destinations, std::bitset<kOutputs>& connected) {
+bool SpeakerWalk::connectEach(const std::vector<std::string>& destinations,
+                              std::bitset<kOutputs>& connected) {
     bool refused = false; // a port is there but would not connect yet
     for (std::size_t i = 0; i < destinations.size() && i < kOutputs; ++i) {
         if (connected[i] || destinations[i].empty()) {

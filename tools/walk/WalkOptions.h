@@ -17,7 +17,7 @@ struct WalkOptions {
     std::optional<int> channel; // one speaker, steadily, instead of a walk
     WalkOrder order = WalkOrder::channel;
     std::string target = kDefaultClientName; // out_N goes to TARGET:in_N, the meter's --name
-    std::optional<std::string> ports;         // instead: out_N to the N-th input port matching it
+    std::optional<std::string> ports;        // instead: out_N to the N-th input port matching it
     bool connect = true;
     std::string clientName = kWalkClientName;
     std::optional<std::string> server; // none: JACK's own choice

@@ -1,0 +1,30 @@
+#include "app/SpeakerHit.h"
+
+#include "app/LevelBands.h"
+#include "app/MeterLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// About the speaker's symbol with its ring, so that a quiet speaker can be pointed at too.
+constexpr float kSmallestReach = 8.0f;
+
+} // namespace
+
+std::optional<std::size_t> speakerAt(float x, float y, const std::array<int, 64>& bands) {
+    std::optional<std::size_t> nearest;
+    float nearestDistance = 0.0f;
+    for (std::size_t n = 0; n < kMeterLayout.size(); ++n) {
+        const int band = bands[n];
+        const float reach =
+            std::max(kSmallestReach, band > 0 ? static_cast<float>(kBandPictures[band - 1].offset) : 0.0f);
+        const float distance = std::hypot(x - kMeterLayout[n].x, y - kMeterLayout[n].y);
+        if (distance <= reach && (!nearest || distance < nearestDistance)) {
+            nearest = n;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
