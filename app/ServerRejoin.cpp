@@ -76,27 +76,22 @@ bool ServerRejoin::update(DspMorva*& meter, Clock::time_point now) {
     }
     fNextTurn = now + kTurn;
     if (fServerGone.load(std::memory_order_acquire)) {
-        // The client went with its server; a meter without one shows the note until it is back.
         std::cout << "The JACK server is gone: waiting for it to come back" << std::endl;
-        delete meter;
-        fDriver = nullptr;
-        meter = rejoin();
-        return true;
-    }
-    if (!meter->isRunning()) {
-        if (!serverAnswers(fName.value_or(kDefaultClientName) + "-probe")) {
-            return false;
+    } else if (meter->isRunning()) {
+        if (!fPending.empty()) {
+            fPending = fDriver->connect(fPending);
         }
-        delete meter;
-        fDriver = nullptr;
-        meter = rejoin();
-        return true;
+        rememberConnections();
+        return false;
+    } else if (!serverAnswers(fName.value_or(kDefaultClientName) + "-probe")) {
+        return false;
     }
-    if (!fPending.empty()) {
-        fPending = fDriver->connect(fPending);
-    }
-    rememberConnections();
-    return false;
+    // The client went with its server, or there is a server to join: a new meter takes the old
+    // one's place, and without a server it is one that shows the note until the server is back.
+    delete meter;
+    fDriver = nullptr;
+    meter = rejoin();
+    return true;
 }
 
 DspMorva* ServerRejoin::rejoin() {
