@@ -26,6 +26,7 @@ struct AppOptions {
     std::optional<NetworkAddress> osc; // where the levels go over OSC; none: nowhere
     int webViewers = 32;               // the web view's viewers at once
     bool noWindow = false;             // meter without a window, for the web view or OSC alone
+    bool reconnect = false;            // outlive the server: wait for it and rejoin, instead of exiting
 };
 
 struct AppCommand {

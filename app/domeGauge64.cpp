@@ -15,7 +15,9 @@
 #include "app/OverLatch.h"
 #include "app/PeakHold.h"
 #include "app/RemoteViews.h"
+#include "app/ServerRejoin.h"
 #include "app/StopSignals.h"
+#include "audio/PipeWireJack.h"
 
 #include <SFML/Graphics.hpp>
 
@@ -94,15 +96,27 @@ private:
     Clock::time_point fLast;
 };
 
-// Opens the JACK client under the asked name, starts the meter and says so; the name it got.
-std::string startMeter(const AppOptions& options, StopSignals& stopSignals) {
+// Opens the JACK client under the asked name, starts the meter and says so; the name it got. With
+// --reconnect the meter is made by `rejoin`, which then keeps it on its server.
+std::string startMeter(const AppOptions& options, StopSignals& stopSignals,
+                       std::optional<ServerRejoin>& rejoin) {
     // From here on a stop closes the JACK client cleanly, in the reading loop.
     stopSignals.deferStops();
+    if (options.server && runsOnPipeWire()) {
+        std::cerr << "domeGauge64: --server is ignored under PipeWire, whose JACK joins the PipeWire daemon "
+                     "that PIPEWIRE_REMOTE names (default pipewire-0)"
+                  << std::endl;
+    }
     if (options.server) {
         // libjack joins the server this names whenever a client is opened without naming one.
         setenv("JACK_DEFAULT_SERVER", options.server->c_str(), 1);
     }
-    gMorva = options.clientName ? new DspMorva(options.clientName->c_str(), false) : new DspMorva(false);
+    if (options.reconnect) {
+        rejoin.emplace(options.clientName);
+        gMorva = rejoin->openMeter();
+    } else {
+        gMorva = options.clientName ? new DspMorva(options.clientName->c_str(), false) : new DspMorva(false);
+    }
     const std::string asked = options.clientName.value_or(kDefaultClientName);
     const std::string given = gMorva->getClientName();
     if (!given.empty() && given != asked) {
@@ -139,7 +153,8 @@ LevelReader levelReaderFor(const AppOptions& options) {
 // For a rack machine without a display: the levels are read for the remote views alone, until a
 // stop signal comes.
 int runWithoutWindow(const AppOptions& options, StopSignals& stopSignals) {
-    const std::string clientName = startMeter(options, stopSignals);
+    std::optional<ServerRejoin> rejoin;
+    const std::string clientName = startMeter(options, stopSignals, rejoin);
     OverLatch overs(options.overThresholdDb);
     std::unique_ptr<RemoteViews> views = RemoteViews::start(options, clientName);
     const bool started = views != nullptr;
@@ -152,6 +167,9 @@ int runWithoutWindow(const AppOptions& options, StopSignals& stopSignals) {
         std::array<float, 64> levelsDb{};
         do {
             const Clock::time_point now = Clock::now();
+            if (rejoin) {
+                rejoin->update(gMorva, now);
+            }
             const DomeScene scene = levels.read(*gMorva, now, levelsDb);
             if (scene.running) {
                 overs.update(levelsDb, now >= sweepEnds);
@@ -197,7 +215,8 @@ int runWithWindow(const AppOptions& options, StopSignals& stopSignals) {
                   << std::endl;
     }
 
-    const std::string clientName = startMeter(options, stopSignals);
+    std::optional<ServerRejoin> rejoin;
+    const std::string clientName = startMeter(options, stopSignals, rejoin);
     dome.setTitle(titleFor(clientName));
     DomeInteraction interaction(options.overThresholdDb, Clock::now());
     std::unique_ptr<RemoteViews> views;
@@ -244,6 +263,9 @@ int runWithWindow(const AppOptions& options, StopSignals& stopSignals) {
             break;
         }
         const Clock::time_point now = Clock::now();
+        if (rejoin) {
+            rejoin->update(gMorva, now);
+        }
         DomeScene scene = levels.read(*gMorva, now, levelsDb);
         if (scene.running) {
             interaction.update(levelsDb, scene.bands, now);
