@@ -3,6 +3,7 @@
 #include "app/LevelBands.h"
 #include "app/MeterLayout.h"
 #include "app/OverlayPictures.h"
+#include "app/QuadBatch.h"
 
 #include <filesystem>
 
@@ -44,13 +45,15 @@ bool DomePictures::Picture::loadIfPresent(const char* file) {
 void DomePictures::loadOptional() {
     fNoteLoaded = fNote.loadIfPresent(kNoServerNote.file);
     fNote.sprite.setPosition(static_cast<float>(kNoServerNote.x), static_cast<float>(kNoServerNote.y));
-    fLabelsLoaded = fLabels.loadIfPresent(kSpeakerLabelsPicture);
+    fLabels.loadIfPresent(kSpeakerLabelsPicture);
     fOverRingLoaded = fOverRing.loadIfPresent(kOverRingPicture.file);
 }
 
-void DomePictures::setSmooth(bool smooth) {
-    fBackground.setSmooth(smooth);
-    for (Picture* picture : {&fNote, &fLabels, &fOverRing}) {
+void DomePictures::fit(sf::IntRect sceneArea) {
+    fBackground.fit(sceneArea);
+    const bool smooth = sceneArea.width != kWindowWidth || sceneArea.height != kWindowHeight;
+    fLabels.setSmooth(smooth);
+    for (Picture* picture : {&fNote, &fOverRing}) {
         picture->texture.setSmooth(smooth);
     }
     for (Picture& picture : fBands) {
@@ -72,10 +75,10 @@ void DomePictures::draw(sf::RenderTarget& target, const DomeScene& scene) {
         }
         return;
     }
-    auto drawAt = [&target](Picture& picture, const BandPicture& place, std::size_t n) {
+    QuadBatch batch(target);
+    auto drawAt = [&batch](const Picture& picture, const BandPicture& place, std::size_t n) {
         const float d = static_cast<float>(place.offset);
-        picture.sprite.setPosition(kMeterLayout[n].x - d, kMeterLayout[n].y - d);
-        target.draw(picture.sprite);
+        batch.add(picture.texture, {kMeterLayout[n].x - d, kMeterLayout[n].y - d});
     };
     for (std::size_t n = 0; n < kMeterLayout.size(); ++n) {
         if (const int ring = scene.held[n]; fRingsLoaded && ring >= 2) {
@@ -90,7 +93,6 @@ void DomePictures::draw(sf::RenderTarget& target, const DomeScene& scene) {
             drawAt(fOverRing, kOverRingPicture, n);
         }
     }
-    if (fLabelsLoaded) {
-        target.draw(fLabels.sprite);
-    }
+    batch.flush();
+    fLabels.draw(target);
 }

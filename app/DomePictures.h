@@ -3,6 +3,7 @@
 
 #include "app/BackgroundPicture.h"
 #include "app/DomeScene.h"
+#include "app/SparseOverlay.h"
 
 #include <SFML/Graphics.hpp>
 
@@ -20,8 +21,9 @@ public:
     // simply goes without each.
     void loadOptional();
 
-    // Smoothed for a scene drawn larger or smaller than its own pixels.
-    void setSmooth(bool smooth);
+    // The part of the window the scene is drawn in, in window pixels: pictures drawn larger or
+    // smaller than their own pixels are smoothed.
+    void fit(sf::IntRect sceneArea);
 
     // One whole frame: background, then each meter's hold ring and mark in channel order, so later
     // channels are drawn over earlier ones where they overlap; over them the over rings, and on
@@ -44,8 +46,7 @@ private:
     bool fRingsLoaded = false;
     Picture fNote;
     bool fNoteLoaded = false;
-    Picture fLabels;
-    bool fLabelsLoaded = false;
+    SparseOverlay fLabels;
     Picture fOverRing;
     bool fOverRingLoaded = false;
 };
