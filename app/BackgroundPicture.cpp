@@ -53,37 +53,44 @@ sf::Color meanEdgeColour(const sf::Image& image) {
     return {mean(0), mean(1), mean(2)};
 }
 
-// `image` scaled to width x height, each pixel the bilinear mean of the four nearest.
+// The two source pixels a resampled pixel lies between along one axis, and how far it is from the
+// first: pixel centres of the output mapped onto those of the source.
+struct Tap {
+    unsigned low;
+    unsigned high;
+    float t;
+};
+
+Tap tapFor(unsigned i, unsigned outSize, unsigned inSize) {
+    const float scale = static_cast<float>(inSize) / static_cast<float>(outSize);
+    const float at =
+        std::clamp((static_cast<float>(i) + 0.5f) * scale - 0.5f, 0.0f, static_cast<float>(inSize - 1));
+    const unsigned low = static_cast<unsigned>(at);
+    return {low, std::min(low + 1, inSize - 1), at - static_cast<float>(low)};
+}
+
+sf::Uint8 lerp(sf::Uint8 a, sf::Uint8 b, float t) {
+    return static_cast<sf::Uint8>(
+        std::lround(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t));
+}
+
+sf::Color lerp(sf::Color a, sf::Color b, float t) {
+    return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
+}
+
+// `image` scaled to width x height, each pixel the bilinear mean of the four nearest (rounded
+// after each axis: a shade's difference is invisible, and this is done once per window size).
 sf::Image resampled(const sf::Image& image, unsigned width, unsigned height) {
     const sf::Vector2u size = image.getSize();
     sf::Image out;
     out.create(width, height);
-    const float fx = static_cast<float>(size.x) / static_cast<float>(width);
-    const float fy = static_cast<float>(size.y) / static_cast<float>(height);
     for (unsigned y = 0; y < height; ++y) {
-        const float sy =
-            std::clamp((static_cast<float>(y) + 0.5f) * fy - 0.5f, 0.0f, static_cast<float>(size.y - 1));
-        const unsigned y0 = static_cast<unsigned>(sy);
-        const unsigned y1 = std::min(y0 + 1, size.y - 1);
-        const float ty = sy - static_cast<float>(y0);
+        const Tap v = tapFor(y, height, size.y);
         for (unsigned x = 0; x < width; ++x) {
-            const float sx =
-                std::clamp((static_cast<float>(x) + 0.5f) * fx - 0.5f, 0.0f, static_cast<float>(size.x - 1));
-            const unsigned x0 = static_cast<unsigned>(sx);
-            const unsigned x1 = std::min(x0 + 1, size.x - 1);
-            const float tx = sx - static_cast<float>(x0);
-            const sf::Color a = image.getPixel(x0, y0), b = image.getPixel(x1, y0);
-            const sf::Color c = image.getPixel(x0, y1), d = image.getPixel(x1, y1);
-            auto mix = [&](sf::Uint8 pa, sf::Uint8 pb, sf::Uint8 pc, sf::Uint8 pd) {
-                const float top =
-                    static_cast<float>(pa) + (static_cast<float>(pb) - static_cast<float>(pa)) * tx;
-                const float bottom =
-                    static_cast<float>(pc) + (static_cast<float>(pd) - static_cast<float>(pc)) * tx;
-                return static_cast<sf::Uint8>(std::lround(top + (bottom - top) * ty));
-            };
-            out.setPixel(x, y,
-                         sf::Color(mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b),
-                                   mix(a.a, b.a, c.a, d.a)));
+            const Tap h = tapFor(x, width, size.x);
+            const sf::Color top = lerp(image.getPixel(h.low, v.low), image.getPixel(h.high, v.low), h.t);
+            const sf::Color bottom = lerp(image.getPixel(h.low, v.high), image.getPixel(h.high, v.high), h.t);
+            out.setPixel(x, y, lerp(top, bottom, v.t));
         }
     }
     return out;

@@ -13,6 +13,7 @@ from meter_process import MeterProcess  # noqa: E402
 import websockets  # noqa: E402
 
 VIEWERS = 100
+CLIENTS = 4
 
 
 def cpu_share(meter, seconds):
@@ -21,27 +22,38 @@ def cpu_share(meter, seconds):
     return (meter.cpu_seconds() - start_cpu) / (time.monotonic() - start)
 
 
-async def watch(meter, seconds):
-    received = [0] * VIEWERS
-    samples = []
+async def watch_some(url, count, seconds):
+    """One client process's share of the viewers: the frames each received over `seconds`."""
+    received = [0] * count
 
     async def viewer(n):
-        async with websockets.connect("ws://%s/levels" % meter.host_port, max_queue=None) as socket:
+        async with websockets.connect(url, max_queue=None) as socket:
             async for _ in socket:
                 received[n] += 1
 
-    tasks = [asyncio.create_task(viewer(n)) for n in range(VIEWERS)]
-    await asyncio.sleep(5)  # all connected and served
-    start_cpu, start = meter.cpu_seconds(), time.monotonic()
-    first = sum(received)
-    while time.monotonic() - start < seconds:
-        await asyncio.sleep(min(10, seconds))
-        samples.append((time.monotonic() - start, meter.resident_kilobytes()))
-    share = (meter.cpu_seconds() - start_cpu) / (time.monotonic() - start)
-    frames = (sum(received) - first) / VIEWERS / (time.monotonic() - start)
+    tasks = [asyncio.create_task(viewer(n)) for n in range(count)]
+    await asyncio.sleep(seconds)
     for task in tasks:
         task.cancel()
     await asyncio.gather(*tasks, return_exceptions=True)
+    return sum(received)
+
+
+def watch(meter, seconds):
+    """The viewers, spread over client processes so that they keep up with the frames; the meter's
+    CPU share and resident memory meanwhile."""
+    settle = 5
+    clients = [subprocess.Popen([sys.executable, __file__, "--client", "ws://%s/levels" % meter.host_port,
+                                 str(VIEWERS // CLIENTS), str(seconds + settle)], stdout=subprocess.PIPE, text=True)
+               for _ in range(CLIENTS)]
+    time.sleep(settle)  # all connected and served
+    samples = []
+    start_cpu, start = meter.cpu_seconds(), time.monotonic()
+    while time.monotonic() - start < seconds:
+        time.sleep(min(10, seconds))
+        samples.append((time.monotonic() - start, meter.resident_kilobytes()))
+    share = (meter.cpu_seconds() - start_cpu) / (time.monotonic() - start)
+    frames = sum(int(client.communicate()[0]) for client in clients) / VIEWERS / (seconds + settle)
     return share, frames, samples
 
 
@@ -52,7 +64,7 @@ def main():
     try:
         time.sleep(3)
         alone = cpu_share(meter, seconds)
-        share, frames, samples = asyncio.run(watch(meter, seconds))
+        share, frames, samples = watch(meter, seconds)
     finally:
         walk.terminate()
         walk.wait()
@@ -68,4 +80,7 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    if sys.argv[1] == "--client":
+        print(asyncio.run(watch_some(sys.argv[2], int(sys.argv[3]), float(sys.argv[4]))))
+    else:
+        main()

@@ -1,5 +1,5 @@
-"""The meter run as a rack machine runs it, without a window or display, for the web view's tests
-and benchmarks: started with --no-window, found by the URL it prints, stopped with SIGTERM."""
+"""The meter as the web view's tests and benchmarks run it: mostly as a rack machine runs it,
+without a window or display; found by the URL it prints, stopped with SIGTERM."""
 import os
 import re
 import signal
@@ -10,12 +10,23 @@ import time
 
 
 class MeterProcess:
-    def __init__(self, program, arguments, start_seconds=30):
+    def __init__(self, program, arguments, start_seconds=30, window=False):
+        """window: with its window on the DISPLAY given, started from the build folder that holds
+        its pictures; else without a window, and without DISPLAY."""
         environment = dict(os.environ)
-        environment.pop("DISPLAY", None)
+        if window:
+            # In sanitizer builds: the GL driver a window loads leaves allocations behind at exit
+            # in code already unloaded, which no suppression can name.
+            environment["ASAN_OPTIONS"] = "detect_leaks=0"
+            arguments = list(arguments)
+            folder = os.path.dirname(os.path.dirname(os.path.abspath(program)))
+        else:
+            environment.pop("DISPLAY", None)
+            arguments = ["--no-window"] + list(arguments)
+            folder = None
         self.errors = tempfile.TemporaryFile(mode="w+")
-        self.process = subprocess.Popen([program, "--no-window"] + arguments, stdout=subprocess.PIPE,
-                                        stderr=self.errors, text=True, env=environment)
+        self.process = subprocess.Popen([program] + arguments, stdout=subprocess.PIPE, stderr=self.errors,
+                                        text=True, env=environment, cwd=folder)
         self.lines = []
         self.url = None
         deadline = time.monotonic() + start_seconds

@@ -269,5 +269,31 @@ class WebView(unittest.TestCase):
         self.assertEqual(round(levels[4], 1), -70.0)
 
 
+
+class WebViewBesideTheWindow(unittest.TestCase):
+    """The same view fed by the window's loop instead of the headless one."""
+
+    def test_the_window_serves_the_levels_too(self):
+        if not os.environ.get("DISPLAY"):
+            if SERVERS_PROMISED:
+                self.fail("the test script's X display is not given")
+            self.skipTest("no X display (scripts/test starts one)")
+        if not jack_server_answers():
+            self.skipTest("no JACK server (scripts/test starts one)")
+        meter = MeterProcess(APP, ["--web", "127.0.0.1:0"], window=True)
+        tone = ToneClient("peakwatch:in_5")
+        try:
+            tone.play(0.5)
+
+            def level_five():
+                with urllib.request.urlopen(meter.url + "levels.json", timeout=5) as answer:
+                    return json.loads(answer.read())["levels"][5]
+
+            self.assertTrue(wait_until(lambda: level_five() == -6.0, 3))
+        finally:
+            tone.close()
+            self.assertEqual(meter.stop(), 0, meter.error_text())
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -79,8 +79,9 @@ test('the page fills any screen, and a tap on speaker 5 on a phone shows its rea
       await page.touchscreen.tap(box.x + layout.speakers[5].x * scale, box.y + layout.speakers[5].y * scale);
       const readout = page.locator('#readout');
       await readout.waitFor({ state: 'visible', timeout: 2000 });
-      await page.waitForFunction(() => document.getElementById('readout').textContent.includes('-6.0 dB now'));
-      assert.match(await readout.textContent(), /^Speaker 5: -6\.0 dB now, highest -?\d+\.\d dB$/);
+      await page.waitForFunction(() => document.getElementById('readout').textContent.includes(' dB now'));
+      // A peak meter's reading falls a little between the sine's peaks: -6.0 or -6.1 dB.
+      assert.match(await readout.textContent(), /^Speaker 5: -6\.[01] dB now, highest -?\d+\.\d dB$/);
     }
     assert.deepEqual(errors, []);
     await context.close();
