@@ -16,7 +16,7 @@ constexpr std::array kOptions = {
     OptionSpec{"--name", OptionSpec::Kind::value},    OptionSpec{"--server", OptionSpec::Kind::value},
     OptionSpec{"--connect", OptionSpec::Kind::value}, OptionSpec{"--hold", OptionSpec::Kind::value},
     OptionSpec{"--fps", OptionSpec::Kind::value},     OptionSpec{"--help", OptionSpec::Kind::stop},
-    OptionSpec{"-h", OptionSpec::Kind::stop},
+    OptionSpec{"-h", OptionSpec::Kind::stop},         OptionSpec{"--layout", OptionSpec::Kind::value},
 };
 
 // The same compilation JACK applies to a port pattern, so that a pattern accepted here is one
@@ -67,6 +67,11 @@ std::optional<std::string> apply(std::string_view name, std::string_view value, 
             return quoted(value) + " is not a frame rate 1..1000";
         }
         options.framesPerSecond = *rate;
+    } else if (name == "--layout") {
+        if (value.empty()) {
+            return "the file name is empty";
+        }
+        options.layoutFile = value;
     }
     return std::nullopt;
 }
@@ -102,8 +107,10 @@ that holds images/ (the build folder). Close the window to quit.
   --hold SECONDS    around each mark, a thin ring in the colour of the highest band reached
                     in the last SECONDS, 0..60 (default 0: no rings)
   --fps N           the highest redraw rate, 1..1000 frames per second (default 60)
+  --layout FILE     draw the dome of a loudspeaker layout file (the JSON that ambisonic
+                    decoders export) instead of the built-in one: speaker Channel N is in_(N-1)
   --help            show this text
 Exit status: 0 after the window is closed, 1 when the display or a picture cannot be opened
-or the JACK server shuts the client down, 2 for a bad option.
+or the JACK server shuts the client down, 2 for a bad option or layout file.
 )";
 }

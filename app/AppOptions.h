@@ -1,4 +1,5 @@
-// The display's command line: client name, server, connections at start, peak hold, frame rate.
+// The display's command line: client name, server, connections at start, peak hold, frame rate,
+// speaker layout.
 #pragma once
 
 #include <optional>
@@ -15,6 +16,7 @@ struct AppOptions {
     std::optional<std::string> connect;    // a POSIX extended regular expression over port names
     double holdSeconds = 0.0;              // 0: no hold rings
     int framesPerSecond = 60;
+    std::optional<std::string> layoutFile; // none: the built-in dome
 };
 
 struct AppCommand {

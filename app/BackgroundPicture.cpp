@@ -32,7 +32,11 @@ bool coversOpaquely(const sf::Image& image, sf::Vector2u window) {
 
 bool BackgroundPicture::load(const char* file, sf::Vector2u windowSize) {
     sf::Image image;
-    if (!image.loadFromFile(file) || !fTexture.loadFromImage(image)) {
+    return image.loadFromFile(file) && load(image, windowSize);
+}
+
+bool BackgroundPicture::load(const sf::Image& image, sf::Vector2u windowSize) {
+    if (!fTexture.loadFromImage(image)) {
         return false;
     }
     fSprite.setTexture(fTexture, true);

@@ -2,6 +2,7 @@
 
 #include "app/LevelBands.h"
 #include "app/MeterLayout.h"
+#include "tools/make_images/LayoutPlan.h"
 
 #include <filesystem>
 
@@ -14,7 +15,11 @@ bool DomePictures::Picture::load(const char* file) {
 }
 
 bool DomePictures::loadRequired() {
-    if (!fBackground.load(kBackgroundPicture, {kWindowWidth, kWindowHeight})) {
+    const sf::Vector2u window(kWindowWidth, kWindowHeight);
+    const bool background =
+        fPlacement.layout() ? fBackground.load(paintLayoutPlan(*fPlacement.layout()).toImage(true), window)
+                            : fBackground.load(kBackgroundPicture, window);
+    if (!background) {
         return false;
     }
     for (std::size_t b = 0; b < fBands.size(); ++b) {
@@ -52,17 +57,21 @@ void DomePictures::draw(sf::RenderTarget& target, const DomeScene& scene) {
         }
         return;
     }
-    auto drawAt = [&target](Picture& picture, const BandPicture& place, std::size_t n) {
+    auto drawAt = [&target](Picture& picture, const BandPicture& place, MeterPosition at) {
         const float d = static_cast<float>(place.offset);
-        picture.sprite.setPosition(kMeterLayout[n].x - d, kMeterLayout[n].y - d);
+        picture.sprite.setPosition(at.x - d, at.y - d);
         target.draw(picture.sprite);
     };
-    for (std::size_t n = 0; n < kMeterLayout.size(); ++n) {
+    for (std::size_t n = 0; n < MeterPlacement::kInputs; ++n) {
+        if (!fPlacement[n]) {
+            continue;
+        }
+        const MeterPosition at = fPlacement[n]->at;
         if (const int ring = scene.held[n]; fRingsLoaded && ring >= 2) {
-            drawAt(fRings[ring - 2], kHoldRingPictures[ring - 2], n);
+            drawAt(fRings[ring - 2], kHoldRingPictures[ring - 2], at);
         }
         if (const int band = scene.bands[n]) {
-            drawAt(fBands[band - 1], kBandPictures[band - 1], n);
+            drawAt(fBands[band - 1], kBandPictures[band - 1], at);
         }
     }
 }

@@ -8,8 +8,10 @@
 #include "app/LevelBands.h"
 #include "app/MeterAddresses.h"
 #include "app/MeterLayout.h"
+#include "app/MeterPlacement.h"
 #include "app/PeakHold.h"
 #include "app/StopSignals.h"
+#include "layout/LayoutFileReader.h"
 
 #include <SFML/Graphics.hpp>
 
@@ -66,8 +68,8 @@ std::string titleFor(const std::string& clientName) {
 // Every meter's level as one frame would show it, read once per loop turn.
 class LevelReader {
 public:
-    LevelReader(const DspMorva& morva, std::optional<PeakHold> hold)
-        : fIndices(parameterIndices(morva)), fHold(std::move(hold)) {}
+    LevelReader(const DspMorva& morva, const MeterPlacement& placement, std::optional<PeakHold> hold)
+        : fIndices(parameterIndices(morva, placement)), fHold(std::move(hold)) {}
 
     DomeScene read(const DspMorva& morva, Clock::time_point now) {
         DomeScene scene;
@@ -89,14 +91,14 @@ public:
 
 private:
     // Each meter's parameter index, found once: reading by address searches the whole table, 64
-    // times a turn. A meter without a parameter (-1) shows no mark.
-    static std::array<int, 64> parameterIndices(const DspMorva& morva) {
+    // times a turn. A meter without a parameter or without a speaker (-1) shows no mark.
+    static std::array<int, 64> parameterIndices(const DspMorva& morva, const MeterPlacement& placement) {
         const std::array<std::string, 64> addresses = meterAddresses();
         std::array<int, 64> indices;
         indices.fill(-1);
         for (int i = 0; i < morva.getParamsCount(); ++i) {
             for (std::size_t n = 0; n < addresses.size(); ++n) {
-                if (addresses[n] == morva.getParamAddress(i)) {
+                if (placement[n] && addresses[n] == morva.getParamAddress(i)) {
                     indices[n] = i;
                 }
             }
@@ -130,7 +132,7 @@ private:
     Clock::time_point fLast;
 };
 
-int run(const AppOptions& options, StopSignals& stopSignals) {
+int run(const AppOptions& options, const MeterPlacement& placement, StopSignals& stopSignals) {
     if (!displayOpens()) {
         return 1;
     }
@@ -145,7 +147,7 @@ int run(const AppOptions& options, StopSignals& stopSignals) {
     // a pace of one's own.
     window.setVerticalSyncEnabled(false);
 
-    DomePictures pictures;
+    DomePictures pictures(placement);
     if (!pictures.loadRequired() || (options.holdSeconds > 0.0 && !pictures.loadHoldRings())) {
         return 1;
     }
@@ -173,10 +175,11 @@ int run(const AppOptions& options, StopSignals& stopSignals) {
         std::cout << connectMatchingOutputs(*options.connect, given, 64) << std::endl;
     }
 
-    LevelReader levels(*gMorva, options.holdSeconds > 0.0
-                                    ? std::optional<PeakHold>(std::chrono::duration_cast<Clock::duration>(
-                                          std::chrono::duration<double>(options.holdSeconds)))
-                                    : std::nullopt);
+    LevelReader levels(*gMorva, placement,
+                       options.holdSeconds > 0.0
+                           ? std::optional<PeakHold>(std::chrono::duration_cast<Clock::duration>(
+                                 std::chrono::duration<double>(options.holdSeconds)))
+                           : std::nullopt);
     FramePacer pacer(options.framesPerSecond);
     FrameCount frames;
     DomeScene shown;
@@ -225,5 +228,14 @@ int main(int argc, char** argv) {
         std::cerr << "domeGauge64: " << command.message << " (see --help)" << std::endl;
         return AppCommand::kBadOptionStatus;
     }
-    return run(command.options, stopSignals);
+    MeterPlacement placement;
+    if (command.options.layoutFile) {
+        LayoutReading reading = readLayoutFile(*command.options.layoutFile);
+        if (!reading.layout) {
+            std::cerr << "domeGauge64: --layout: " << reading.refusal << std::endl;
+            return AppCommand::kBadOptionStatus;
+        }
+        placement = MeterPlacement(std::move(*reading.layout));
+    }
+    return run(command.options, placement, stopSignals);
 }
