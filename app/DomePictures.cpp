@@ -14,6 +14,14 @@ bool DomePictures::Picture::load(const char* file) {
     return true;
 }
 
+bool DomePictures::Picture::load(const sf::Image& image) {
+    if (!texture.loadFromImage(image)) {
+        return false;
+    }
+    sprite.setTexture(texture, true);
+    return true;
+}
+
 bool DomePictures::loadRequired() {
     const sf::Vector2u window(kWindowWidth, kWindowHeight);
     const bool background =
@@ -21,6 +29,9 @@ bool DomePictures::loadRequired() {
                             : fBackground.load(kBackgroundPicture, window);
     if (!background) {
         return false;
+    }
+    if (fPlacement.layout()) {
+        fLabelsLoaded = fLabels.load(paintLayoutLabels(*fPlacement.layout()).toImage(false));
     }
     for (std::size_t b = 0; b < fBands.size(); ++b) {
         if (!fBands[b].load(kBandPictures[b].file)) {
@@ -73,5 +84,8 @@ void DomePictures::draw(sf::RenderTarget& target, const DomeScene& scene) {
         if (const int band = scene.bands[n]) {
             drawAt(fBands[band - 1], kBandPictures[band - 1], at);
         }
+    }
+    if (fLabelsLoaded) {
+        target.draw(fLabels.sprite);
     }
 }

@@ -15,9 +15,9 @@ public:
     // Marks go where `placement` says; it must outlive the pictures.
     explicit DomePictures(const MeterPlacement& placement) : fPlacement(placement) {}
 
-    // The background (for a speaker layout its plan, painted now) and the seven band marks, in that
-    // order; false at the first that fails. Loaded after the window is made, whose GL context the
-    // background's upload uses.
+    // The background (for a speaker layout its plan, painted now, and the overlay of its speakers'
+    // numbers) and the seven band marks, in that order; false at the first that fails. Loaded after the
+    // window is made, whose GL context the background's upload uses.
     bool loadRequired();
     // The hold rings, which only a hold asks for; false at the first that fails.
     bool loadHoldRings();
@@ -25,7 +25,8 @@ public:
     void loadOptionalNote();
 
     // One whole frame: background, then each meter's hold ring and mark in channel order, so later
-    // channels are drawn over earlier ones where they overlap.
+    // channels are drawn over earlier ones where they overlap; on top the speakers' numbers, which
+    // every mark would otherwise hide.
     void draw(sf::RenderTarget& target, const DomeScene& scene);
 
 private:
@@ -33,6 +34,7 @@ private:
         sf::Texture texture;
         sf::Sprite sprite;
         bool load(const char* file);
+        bool load(const sf::Image& image);
     };
 
     const MeterPlacement& fPlacement;
@@ -42,4 +44,6 @@ private:
     bool fRingsLoaded = false;
     Picture fNote;
     bool fNoteLoaded = false;
+    Picture fLabels;
+    bool fLabelsLoaded = false;
 };

@@ -39,6 +39,10 @@ struct Change {
 
 Change changeBetween(const sf::Image& before, const sf::Image& after) {
     Change change;
+    if (before.getSize() != after.getSize() || before.getSize().x == 0) {
+        change.pixels = -1; // a shot failed: no change can be told
+        return change;
+    }
     for (unsigned y = 0; y < before.getSize().y; ++y) {
         for (unsigned x = 0; x < before.getSize().x; ++x) {
             const sf::Color a = before.getPixel(x, y);
@@ -77,7 +81,8 @@ protected:
     std::unique_ptr<ChildProcess> app;
 };
 
-// The ring's third speaker (channel 3, input 2) is at azimuth 90: to the left, on the ear-level ring.
+// The ring's third speaker (channel 3, input 2) is at azimuth 90: to the left, on the ear-level ring,
+// and its number reads over its mark.
 TEST_F(WithLayout, ToneOnTheSpeakerAtAzimuth90LightsAMarkLeftOfTheCentreOnTheEarLevelRing) {
     const Window window = start("ring8");
     ASSERT_NE(window, 0u);
@@ -88,6 +93,7 @@ TEST_F(WithLayout, ToneOnTheSpeakerAtAzimuth90LightsAMarkLeftOfTheCentreOnTheEar
     ASSERT_TRUE(jacktest::connect(source.outputName(0), "peakwatch:in_2"));
     std::this_thread::sleep_for(400ms);
     const sf::Image loud = shot(window);
+    ASSERT_EQ(loud.getSize(), sf::Vector2u(kWindowWidth, kWindowHeight));
     std::filesystem::create_directories(SCREENSHOT_DIR);
     loud.saveToFile(std::string(SCREENSHOT_DIR) + "/layout-ring8.png");
 
@@ -103,6 +109,25 @@ TEST_F(WithLayout, ToneOnTheSpeakerAtAzimuth90LightsAMarkLeftOfTheCentreOnTheEar
     EXPECT_TRUE(pixelNear(loud.getPixel(static_cast<unsigned>(change.x), static_cast<unsigned>(change.y)),
                           mark.getPixel(45, 45)))
         << "the band-6 mark's opaque centre";
+
+    // The mark covers the speaker's number on the plan; the overlay draws it again over the mark.
+    const LayoutPlan layoutPlan = planLayout(readLayout("ring8"));
+    ASSERT_EQ(layoutPlan.speakers[2].number, "3");
+    const LabelBox number = layoutPlan.numbers[2];
+    const sf::Image labels = paintLayoutLabels(readLayout("ring8")).toImage(false);
+    int ink = 0;
+    for (int y = number.top; y < number.top + number.height; ++y) {
+        for (int x = number.left; x < number.left + number.width; ++x) {
+            const sf::Color drawn = labels.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+            if (drawn.a == 255) {
+                ++ink;
+                EXPECT_TRUE(
+                    pixelNear(loud.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)), drawn))
+                    << "number 3 at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GE(ink, 8) << "the digit's strokes";
     closeAndExpectCleanEnd(*app, window);
 }
 
@@ -132,15 +157,26 @@ TEST_F(WithLayout, ZenithSpeakerLightsTheCentreAndInputsWithoutARealSpeakerDrawN
     closeAndExpectCleanEnd(*app, window);
 }
 
-// At rest the window is the generator's picture of the layout but for the small band-1 marks on the
-// speakers: the plan is the same drawing, and every number stands uncovered where it was placed.
+// At rest the window is the generator's picture of the layout with the numbers' overlay over it, but
+// for the small band-1 marks on the speakers: the plan is the same drawing, and every number stands
+// uncovered where it was placed.
 TEST_F(WithLayout, ShowsTheGeneratorsPlanWithEveryNumberUncovered) {
     const Window window = start("dome64");
     ASSERT_NE(window, 0u);
     const sf::Image silent = shot(window);
+    ASSERT_EQ(silent.getSize(), sf::Vector2u(kWindowWidth, kWindowHeight));
     sf::Image picture;
     ASSERT_TRUE(picture.loadFromFile(std::string(LAYOUT_PLANS_DIR) + "/dome64.png"));
     ASSERT_EQ(silent.getSize(), picture.getSize());
+    const sf::Image labels = paintLayoutLabels(readLayout("dome64")).toImage(false);
+    auto expected = [&](unsigned x, unsigned y) {
+        const sf::Color top = labels.getPixel(x, y);
+        const sf::Color under = picture.getPixel(x, y);
+        auto blend = [&](sf::Uint8 t, sf::Uint8 u) {
+            return static_cast<sf::Uint8>(std::lround((t * top.a + u * (255 - top.a)) / 255.0));
+        };
+        return sf::Color(blend(top.r, under.r), blend(top.g, under.g), blend(top.b, under.b));
+    };
     const LayoutPlan plan = planLayout(readLayout("dome64"));
     auto underAMark = [&](unsigned x, unsigned y) {
         for (const PlanSpeaker& s : plan.speakers) {
@@ -154,7 +190,7 @@ TEST_F(WithLayout, ShowsTheGeneratorsPlanWithEveryNumberUncovered) {
     int differing = 0;
     for (unsigned y = 0; y < silent.getSize().y; ++y) {
         for (unsigned x = 0; x < silent.getSize().x; ++x) {
-            if (!underAMark(x, y) && !pixelNear(silent.getPixel(x, y), picture.getPixel(x, y))) {
+            if (!underAMark(x, y) && !pixelNear(silent.getPixel(x, y), expected(x, y))) {
                 ++differing;
             }
         }

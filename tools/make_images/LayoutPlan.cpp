@@ -132,3 +132,12 @@ Canvas paintLayoutPlan(const SpeakerLayout& layout) {
     paintSpeakerNumbers(canvas, plan.speakers, plan.numbers);
     return canvas;
 }
+
+Canvas paintLayoutLabels(const SpeakerLayout& layout) {
+    const LayoutPlan plan = planLayout(layout);
+    // Transparent pixels keep the outline's colour so a smoothed texture shows no light fringe.
+    Canvas overlay(kWindowWidth, kWindowHeight, withAlpha(kPlanOutline, 0.0f));
+    paintOutlinedSpeakerSymbols(overlay, plan.speakers);
+    paintSpeakerNumbers(overlay, plan.speakers, plan.numbers, true);
+    return overlay;
+}

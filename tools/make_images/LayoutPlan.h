@@ -30,3 +30,7 @@ LayoutPlan planLayout(const SpeakerLayout& layout);
 
 // The background for the layout, the size of the display's window.
 Canvas paintLayoutPlan(const SpeakerLayout& layout);
+
+// The plan's speaker symbols and numbers alone, on transparency and outlined in a dark colour, the
+// size of the window: the display draws them over the marks, so that every number reads at every level.
+Canvas paintLayoutLabels(const SpeakerLayout& layout);

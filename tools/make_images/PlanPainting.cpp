@@ -13,6 +13,7 @@ constexpr Colour kInner = rgb(24, 32, 45);
 constexpr Colour kMarkerShadow = rgb(9, 12, 18, 0.7f);
 constexpr Colour kTitle = rgb(200, 212, 228);
 constexpr Colour kPlate = rgb(9, 12, 18, 0.78f);
+constexpr float kMarkerLine = 1.2f;
 
 float smoothstep(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -87,7 +88,7 @@ void paintSpeakerSymbols(Canvas& plan, std::span<const PlanSpeaker> speakers) {
         // Centred on the point itself, a pixel corner, which is where a 2d x 2d mark drawn at
         // (x - d, y - d) has its centre.
         plan.fillDisc(s.at.x, s.at.y, kPlanMarkerRadius + 1.5f, kMarkerShadow);
-        plan.strokeEllipse(s.at.x, s.at.y, kPlanMarkerRadius, kPlanMarkerRadius, 1.2f, kPlanMarker);
+        plan.strokeEllipse(s.at.x, s.at.y, kPlanMarkerRadius, kPlanMarkerRadius, kMarkerLine, kPlanMarker);
         plan.fillDisc(s.at.x, s.at.y, 1.1f, withAlpha(kPlanMarker, 0.55f));
     }
 }
@@ -103,9 +104,25 @@ std::vector<LabelBox> placeSpeakerNumbers(std::span<const PlanSpeaker> speakers,
     return placeLabels(requests, reserved, width, height, kPlanLabelClearance, centre);
 }
 
-void paintSpeakerNumbers(Canvas& plan, std::span<const PlanSpeaker> speakers,
-                         std::span<const LabelBox> boxes) {
+void paintOutlinedSpeakerSymbols(Canvas& overlay, std::span<const PlanSpeaker> speakers) {
+    for (const PlanSpeaker& s : speakers) {
+        overlay.strokeEllipse(s.at.x, s.at.y, kPlanMarkerRadius, kPlanMarkerRadius, kMarkerLine + 2.0f,
+                              kPlanOutline);
+        overlay.strokeEllipse(s.at.x, s.at.y, kPlanMarkerRadius, kPlanMarkerRadius, kMarkerLine, kPlanMarker);
+    }
+}
+
+void paintSpeakerNumbers(Canvas& plan, std::span<const PlanSpeaker> speakers, std::span<const LabelBox> boxes,
+                         bool outlined) {
+    const BitmapFont& font = tinyFont();
+    for (std::size_t n = 0; outlined && n < speakers.size() && n < boxes.size(); ++n) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                font.draw(plan, boxes[n].left + dx, boxes[n].top + dy, speakers[n].number, kPlanOutline);
+            }
+        }
+    }
     for (std::size_t n = 0; n < speakers.size() && n < boxes.size(); ++n) {
-        tinyFont().draw(plan, boxes[n].left, boxes[n].top, speakers[n].number, kPlanLabel);
+        font.draw(plan, boxes[n].left, boxes[n].top, speakers[n].number, kPlanLabel);
     }
 }

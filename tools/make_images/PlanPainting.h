@@ -18,6 +18,8 @@ inline constexpr Colour kPlanAxis = rgb(120, 150, 190, 0.22f);
 inline constexpr Colour kPlanMarker = rgb(160, 182, 210, 0.92f);
 inline constexpr Colour kPlanLabel = rgb(122, 142, 170);
 inline constexpr Colour kPlanTitleDim = rgb(110, 126, 150);
+// Around the overlay's symbols and numbers, so that they read over the brightest mark.
+inline constexpr Colour kPlanOutline = rgb(6, 8, 12, 0.9f);
 // A speaker's symbol; its number keeps this far from any speaker's point.
 inline constexpr float kPlanMarkerRadius = 4.5f;
 inline constexpr float kPlanLabelClearance = kPlanMarkerRadius + 2.0f;
@@ -45,5 +47,9 @@ void paintSpeakerSymbols(Canvas& plan, std::span<const PlanSpeaker> speakers);
 std::vector<LabelBox> placeSpeakerNumbers(std::span<const PlanSpeaker> speakers,
                                           std::span<const LabelBox> reserved, int width, int height,
                                           std::optional<MeterPosition> centre = std::nullopt);
-void paintSpeakerNumbers(Canvas& plan, std::span<const PlanSpeaker> speakers,
-                         std::span<const LabelBox> boxes);
+// Only the symbols' rings, outlined, for the overlay drawn over the marks: a shadow or a centre dot
+// would dim the lit core of the mark beneath, whose colour is the level.
+void paintOutlinedSpeakerSymbols(Canvas& overlay, std::span<const PlanSpeaker> speakers);
+// `outlined`: each number in a dark outline, for the overlay.
+void paintSpeakerNumbers(Canvas& plan, std::span<const PlanSpeaker> speakers, std::span<const LabelBox> boxes,
+                         bool outlined = false);
