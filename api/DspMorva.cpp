@@ -21,7 +21,13 @@ DspMorva::DspMorva(dsp* processor, audio* driver) {
     init(processor, driver);
 }
 
-DspMorva::~DspMorva() = default;
+DspMorva::~DspMorva() {
+    // The audio thread reads sound resources through their zones: it must be stopped before the
+    // loader, declared after the engine, frees them.
+    if (fEngineCore) {
+        fEngineCore->stop();
+    }
+}
 
 audio* DspMorva::createDriver(int /*sample_rate*/, int /*buffer_size*/, bool auto_connect) {
     std::fputs("You are setting 'sample_rate' and 'buffer_size' with a driver that does not need it !\n",

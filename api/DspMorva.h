@@ -36,6 +36,8 @@ public:
     float getParamValue(const char* address) const { return fEngineCore->getParamValue(address); }
     float getParamValue(int index) const { return fEngineCore->getParamValue(index); }
     const char* getParamAddress(int index) const { return fEngineCore->getParamAddress(index); }
+    // -1 when unknown; indexes are in the table's (address) order, not channel order.
+    int getParamIndex(const char* address) const { return fEngineCore->getParamIndex(address); }
 
     float getParamMin(const char* address) const { return fEngineCore->getParamMin(address); }
     float getParamMin(int index) const { return fEngineCore->getParamMin(index); }

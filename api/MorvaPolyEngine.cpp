@@ -1,12 +1,14 @@
 #include "api/MorvaPolyEngine.h"
 
 #include "midi/MidiMeta.h"
+#include "poly/NoteRange.h"
 #include "poly/mydsp_poly.h"
 #include "processing/mydsp.h"
 #include "sync/GUI.h"
 #include "json/JSONUI.h"
 
 #include <cstdint>
+#include <iostream>
 #include <iterator>
 
 namespace {
@@ -54,7 +56,8 @@ MorvaPolyEngine::~MorvaPolyEngine() {
     if (fExternalHub) {
         fExternalHub->removeMidiIn(fPolyProcessor);
     }
-    fFinalProcessor.reset();
+    // The processor goes last, as a member declared before the MIDI mapping: the mapping's items
+    // point at its zones, and another engine's update pass may visit them until the mapping is gone.
 }
 
 void MorvaPolyEngine::init(dsp* processor, audio* driver, midi_handler* midi_hub, const char* client_name) {
@@ -65,6 +68,11 @@ void MorvaPolyEngine::init(dsp* processor, audio* driver, midi_handler* midi_hub
     fUIJson = describeControls(processor);
     fMetaJson = describeMetadata(processor);
     if (checkPolyphony(processor) && nvoices > 0) {
+        if (nvoices > kMostVoices) {
+            std::cerr << "nvoices " << nvoices << " is more than " << kMostVoices << ": running with "
+                      << kMostVoices << " voices\n";
+            nvoices = kMostVoices;
+        }
         fPolyProcessor = new mydsp_poly(processor, nvoices, true, true);
         fFinalProcessor.reset(fPolyProcessor);
         fMidiHub.addMidiIn(fPolyProcessor);
@@ -77,7 +85,11 @@ void MorvaPolyEngine::init(dsp* processor, audio* driver, midi_handler* midi_hub
     } else {
         fFinalProcessor.reset(processor);
     }
-    fFinalProcessor->buildUserInterface(&fMidiMapping);
+    {
+        // Every item made whole before another engine's pass on another thread can reflect it.
+        const GUI::RegistryGuard guard(GUI::registryLock());
+        fFinalProcessor->buildUserInterface(&fMidiMapping);
+    }
     fFinalProcessor->buildUserInterface(&fParams);
 
     MyMeta meta;
@@ -87,13 +99,18 @@ void MorvaPolyEngine::init(dsp* processor, audio* driver, midi_handler* midi_hub
     }
 
     std::unique_ptr<audio> owned(driver);
-    if (owned && owned->init(client_name ? client_name : meta.fName.c_str(), fFinalProcessor.get())) {
+    if (owned &&
+        owned->init(client_name && *client_name ? client_name : meta.fName.c_str(), fFinalProcessor.get())) {
         fAudioDriver = std::move(owned);
     }
 }
 
 bool MorvaPolyEngine::start() {
     if (!fIsRunning) {
+        if (fPolyProcessor) {
+            // No block runs while the driver is inactive: a voice mark left by a cut block goes.
+            fPolyProcessor->resetVoiceAccess();
+        }
         fIsRunning = fAudioDriver && fAudioDriver->start();
     }
     return fIsRunning;
@@ -109,7 +126,7 @@ void MorvaPolyEngine::stop() {
 }
 
 void MorvaPolyEngine::setParamValue(const char* address, float value) {
-    const int index = indexOf(address);
+    const int index = getParamIndex(address);
     if (index >= 0) {
         fParams.setParamValue(index, value);
         GUI::updateAllGuis();
@@ -117,7 +134,7 @@ void MorvaPolyEngine::setParamValue(const char* address, float value) {
 }
 
 float MorvaPolyEngine::getParamValue(const char* address) const {
-    const int index = indexOf(address);
+    const int index = getParamIndex(address);
     return index >= 0 ? fParams.getParamValue(index) : 0.0f;
 }
 
@@ -131,22 +148,22 @@ float MorvaPolyEngine::getParamValue(int index) const {
 }
 
 float MorvaPolyEngine::getParamMin(const char* address) const {
-    const int index = indexOf(address);
+    const int index = getParamIndex(address);
     return index >= 0 ? fParams.getParamMin(index) : 0.0f;
 }
 
 float MorvaPolyEngine::getParamMax(const char* address) const {
-    const int index = indexOf(address);
+    const int index = getParamIndex(address);
     return index >= 0 ? fParams.getParamMax(index) : 0.0f;
 }
 
 float MorvaPolyEngine::getParamInit(const char* address) const {
-    const int index = indexOf(address);
+    const int index = getParamIndex(address);
     return index >= 0 ? fParams.getParamInit(index) : 0.0f;
 }
 
 const char* MorvaPolyEngine::getMetadata(const char* address, const char* key) const {
-    return getMetadata(indexOf(address), key);
+    return getMetadata(getParamIndex(address), key);
 }
 
 void MorvaPolyEngine::propagateAcc(int axis, float value) {
@@ -183,7 +200,7 @@ unsigned long MorvaPolyEngine::keyOn(int pitch, int velocity) {
 }
 
 int MorvaPolyEngine::keyOff(int pitch, int velocity) {
-    if (!fPolyProcessor) {
+    if (!fPolyProcessor || !isNoteValue(pitch) || !isNoteValue(velocity)) {
         return 0;
     }
     fPolyProcessor->keyOff(0, pitch, velocity);

@@ -15,6 +15,11 @@
 class dsp_voice;
 class mydsp_poly;
 
+// The most voices a processor's "nvoices" gets: each voice is a whole copy of the processor with
+// buffers of its own, so a larger count only exhausts memory. More is cut to this, with a line on
+// standard error.
+inline constexpr int kMostVoices = 256;
+
 // Every operation runs on the application's thread. The audio thread computes the processor at
 // the same time; control values are exchanged only through the zones.
 // A parameter index outside 0..getParamsCount()-1 and an address that is null or unknown give
@@ -24,7 +29,7 @@ public:
     // Takes ownership of the processor and the driver; a null processor means the level meter. The
     // external MIDI hub stays the caller's and must outlive the engine: it is named after the
     // processor and, for a polyphonic one, delivers notes to it too. The driver opens under
-    // client_name, or without one under the processor's "name" metadata.
+    // client_name, or when that is null or empty under the processor's "name" metadata.
     MorvaPolyEngine(dsp* processor, audio* driver, midi_handler* midi_hub = nullptr,
                     const char* client_name = nullptr);
     virtual ~MorvaPolyEngine();
@@ -37,6 +42,9 @@ public:
     bool isRunning() const { return fIsRunning; }
 
     int getParamsCount() const { return fParams.getParamsCount(); }
+    // The index of an address or a label, -1 for none. Indexes follow the order of description,
+    // which for the level meter is its address order, not its channel order.
+    int getParamIndex(const char* address) const { return address ? fParams.getParamIndex(address) : -1; }
 
     void setParamValue(const char* address, float value);
     float getParamValue(const char* address) const;
@@ -68,6 +76,7 @@ public:
     // Notes and voices. A voice handle names one voice of the polyphonic processor, 0 none. Without
     // polyphony every operation answers 0 and changes nothing. A handle that is not one of this
     // engine's voices is never followed: it gives 0, the empty text or no change.
+    // A pitch or velocity outside 0..127 is refused: keyOn gives 0, keyOff 0, and nothing changes.
     unsigned long keyOn(int pitch, int velocity);
     int keyOff(int pitch, int velocity);
     unsigned long newVoice();
@@ -92,6 +101,8 @@ public:
     int getScreenColor() const { return fParams.getScreenColor(); }
 
     float getCPULoad() const { return fAudioDriver ? fAudioDriver->getCPULoad() : 0.0f; }
+    // Whether the driver opened its client; without one the engine computes nothing.
+    bool hasAudioDriver() const { return fAudioDriver != nullptr; }
     // The name the server gave the client (empty without a driver).
     const char* getClientName() const { return fAudioDriver ? fAudioDriver->getClientName() : ""; }
 
@@ -101,7 +112,6 @@ private:
     bool checkPolyphony(dsp* processor) const;
     // The voice with that identity, or null for any other value.
     dsp_voice* voiceOf(unsigned long voice) const;
-    int indexOf(const char* address) const { return address ? fParams.getParamIndex(address) : -1; }
 
     // The same object as fFinalProcessor when the processor plays as several voices, else null.
     mydsp_poly* fPolyProcessor = nullptr;

@@ -1,55 +1,58 @@
 #include "app/AppOptions.h"
 
 #include "app/CommandLine.h"
+#include "app/JackNames.h"
+#include "app/PortPattern.h"
 
-#include <regex.h>
+#include "app/OverLatch.h"
 
 #include <array>
 #include <cmath>
 
 namespace {
 
-// What JACK takes as a client name: 63 bytes at most, and no ':' (it separates client from port).
-constexpr std::size_t kLongestClientName = 63;
-
 constexpr std::array kOptions = {
     OptionSpec{"--name", OptionSpec::Kind::value},    OptionSpec{"--server", OptionSpec::Kind::value},
     OptionSpec{"--connect", OptionSpec::Kind::value}, OptionSpec{"--hold", OptionSpec::Kind::value},
-    OptionSpec{"--fps", OptionSpec::Kind::value},     OptionSpec{"--help", OptionSpec::Kind::stop},
-    OptionSpec{"-h", OptionSpec::Kind::stop},         OptionSpec{"--layout", OptionSpec::Kind::value},
+    OptionSpec{"--fps", OptionSpec::Kind::value},     OptionSpec{"--over", OptionSpec::Kind::value},
+    OptionSpec{"--size", OptionSpec::Kind::value},    OptionSpec{"--fullscreen", OptionSpec::Kind::flag},
+    OptionSpec{"--help", OptionSpec::Kind::stop},     OptionSpec{"-h", OptionSpec::Kind::stop},
+    OptionSpec{"--layout", OptionSpec::Kind::value},
 };
 
-// The same compilation JACK applies to a port pattern, so that a pattern accepted here is one
-// the server's port listing accepts too.
-bool validPattern(const std::string& pattern) {
-    regex_t compiled;
-    if (regcomp(&compiled, pattern.c_str(), REG_EXTENDED | REG_NOSUB) != 0) {
+// "WxH" with both sides within the window's limits.
+bool readWindowSize(std::string_view text, AppOptions& options) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos) {
         return false;
     }
-    regfree(&compiled);
+    const auto width = wholeNumber(text.substr(0, x));
+    const auto height = wholeNumber(text.substr(x + 1));
+    const auto fits = [](std::optional<int> side, unsigned smallest) {
+        return side && *side >= static_cast<int>(smallest) && *side <= static_cast<int>(kLargestWindowSide);
+    };
+    if (!fits(width, kSmallestWindowWidth) || !fits(height, kSmallestWindowHeight)) {
+        return false;
+    }
+    options.windowWidth = static_cast<unsigned>(*width);
+    options.windowHeight = static_cast<unsigned>(*height);
     return true;
 }
 
 std::optional<std::string> apply(std::string_view name, std::string_view value, AppOptions& options) {
     if (name == "--name") {
-        if (value.empty()) {
-            return "the client name is empty";
-        }
-        if (value.size() > kLongestClientName) {
-            return quoted(value) + " is longer than 63 characters";
-        }
-        if (value.find(':') != std::string_view::npos) {
-            return quoted(value) + " contains ':'";
+        if (auto problem = clientNameProblem(value)) {
+            return problem;
         }
         options.clientName = value;
     } else if (name == "--server") {
-        if (value.empty()) {
-            return "the server name is empty";
+        if (auto problem = serverNameProblem(value)) {
+            return problem;
         }
         options.server = value;
     } else if (name == "--connect") {
-        if (value.empty() || !validPattern(std::string(value))) {
-            return quoted(value) + " is not a regular expression";
+        if (auto problem = portPatternProblem(value)) {
+            return problem;
         }
         options.connect = value;
     } else if (name == "--hold") {
@@ -67,6 +70,18 @@ std::optional<std::string> apply(std::string_view name, std::string_view value, 
             return quoted(value) + " is not a frame rate 1..1000";
         }
         options.framesPerSecond = *rate;
+    } else if (name == "--over") {
+        const auto db = decimalNumber(value);
+        if (!db || !(*db >= OverLatch::kLowestThresholdDb && *db <= OverLatch::kHighestThresholdDb)) {
+            return quoted(value) + " is not a level -30..10 dB";
+        }
+        options.overThresholdDb = static_cast<float>(*db);
+    } else if (name == "--size") {
+        if (!readWindowSize(value, options)) {
+            return quoted(value) + " is not a size WxH of at least 301x226";
+        }
+    } else if (name == "--fullscreen") {
+        options.fullscreen = true;
     } else if (name == "--layout") {
         if (value.empty()) {
             return "the file name is empty";
@@ -106,11 +121,18 @@ that holds images/ (the build folder). Close the window to quit.
                     for example --connect 'system:capture_.*'
   --hold SECONDS    around each mark, a thin ring in the colour of the highest band reached
                     in the last SECONDS, 0..60 (default 0: no rings)
-  --fps N           the highest redraw rate, 1..1000 frames per second (default 60)
+  --fps N           the highest redraw rate, 1..1000 frames per second (default 30)
+  --over DB         the over threshold, -30..10 dB (default 0, full scale): a speaker whose
+                    level reaches it keeps an over ring until reset (R: all; a click: that one)
+  --size WxH        the window's starting size (default 601x451, at least 301x226); the
+                    window can be resized, and the dome scales to fit
+  --fullscreen      start full screen (F11 switches, Esc leaves)
   --layout FILE     draw the dome of a loudspeaker layout file (the JSON that ambisonic
                     decoders export) instead of the built-in one: speaker Channel N is in_(N-1)
   --help            show this text
-Exit status: 0 after the window is closed, 1 when the display or a picture cannot be opened
-or the JACK server shuts the client down, 2 for a bad option or layout file.
+Keys: R resets the over rings, D shows every speaker's level, H or ? shows the keys.
+Exit status: 0 after the window is closed (or Ctrl-C or SIGTERM once the JACK client is
+open), 1 when the display or a picture cannot be opened or the JACK server shuts the client
+down, 2 for a bad option or layout file, 130 or 143 for Ctrl-C or SIGTERM before the JACK client opened.
 )";
 }

@@ -15,7 +15,11 @@ struct AppOptions {
     std::optional<std::string> server;     // none: JACK's own choice
     std::optional<std::string> connect;    // a POSIX extended regular expression over port names
     double holdSeconds = 0.0;              // 0: no hold rings
-    int framesPerSecond = 60;
+    int framesPerSecond = 30;
+    float overThresholdDb = 0.0f; // a level at or above it latches the speaker's over ring
+    unsigned windowWidth = 601;   // the starting size; the scene scales to fit it
+    unsigned windowHeight = 451;
+    bool fullscreen = false;
     std::optional<std::string> layoutFile; // none: the built-in dome
 };
 
@@ -31,6 +35,10 @@ struct AppCommand {
 
 inline constexpr double kLongestHoldSeconds = 60.0;
 inline constexpr int kHighestFrameRate = 1000;
+// Half the scene's size: smaller, the numbers cannot be read.
+inline constexpr unsigned kSmallestWindowWidth = 301;
+inline constexpr unsigned kSmallestWindowHeight = 226;
+inline constexpr unsigned kLargestWindowSide = 16384;
 
 // Reads the arguments after the program name.
 AppCommand parseAppOptions(const std::vector<std::string>& arguments);

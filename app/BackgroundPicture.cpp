@@ -28,6 +28,29 @@ bool coversOpaquely(const sf::Image& image, sf::Vector2u window) {
     return true;
 }
 
+sf::Color meanEdgeColour(const sf::Image& image) {
+    const sf::Vector2u size = image.getSize();
+    unsigned long sum[3] = {0, 0, 0};
+    unsigned long count = 0;
+    auto add = [&](unsigned x, unsigned y) {
+        const sf::Color c = image.getPixel(x, y);
+        sum[0] += c.r;
+        sum[1] += c.g;
+        sum[2] += c.b;
+        ++count;
+    };
+    for (unsigned x = 0; x < size.x; ++x) {
+        add(x, 0);
+        add(x, size.y - 1);
+    }
+    for (unsigned y = 0; y < size.y; ++y) {
+        add(0, y);
+        add(size.x - 1, y);
+    }
+    auto mean = [&](int i) { return static_cast<sf::Uint8>(count ? (sum[i] + count / 2) / count : 0); };
+    return {mean(0), mean(1), mean(2)};
+}
+
 } // namespace
 
 bool BackgroundPicture::load(const char* file, sf::Vector2u windowSize) {
@@ -41,6 +64,7 @@ bool BackgroundPicture::load(const sf::Image& image, sf::Vector2u windowSize) {
     }
     fSprite.setTexture(fTexture, true);
     fCoversWindow = coversOpaquely(image, windowSize);
+    fEdge = meanEdgeColour(image);
     if (fCoversWindow && sf::Shader::isAvailable() && uploadInFramebufferOrder(image) &&
         fCopyShader.loadFromMemory(kCopyShader, sf::Shader::Fragment)) {
         fCopyShader.setUniform("texture", sf::Shader::CurrentTexture);
@@ -76,6 +100,9 @@ bool BackgroundPicture::uploadInFramebufferOrder(const sf::Image& image) {
 }
 
 void BackgroundPicture::draw(sf::RenderTarget& target) const {
+    if (target.getView().getViewport() != sf::FloatRect(0.0f, 0.0f, 1.0f, 1.0f)) {
+        target.clear(fEdge);
+    }
     if (!fCoversWindow) {
         target.clear(sf::Color(0, 0, 0, 255));
         target.draw(fSprite);

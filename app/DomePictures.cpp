@@ -2,6 +2,7 @@
 
 #include "app/LevelBands.h"
 #include "app/MeterLayout.h"
+#include "app/OverlayPictures.h"
 #include "tools/make_images/LayoutPlan.h"
 
 #include <filesystem>
@@ -51,18 +52,40 @@ bool DomePictures::loadHoldRings() {
     return true;
 }
 
-void DomePictures::loadOptionalNote() {
-    // Looked for first: SFML would report a missing file on standard error, and this is no failure.
+bool DomePictures::Picture::loadIfPresent(const char* file) {
     std::error_code error;
-    fNoteLoaded = std::filesystem::exists(kNoServerNote.file, error) && fNote.load(kNoServerNote.file);
+    return std::filesystem::exists(file, error) && load(file);
+}
+
+void DomePictures::loadOptional() {
+    fNoteLoaded = fNote.loadIfPresent(kNoServerNote.file);
     fNote.sprite.setPosition(static_cast<float>(kNoServerNote.x), static_cast<float>(kNoServerNote.y));
+    // A layout's numbers were painted with its plan; the file holds the built-in dome's.
+    if (!fPlacement.layout()) {
+        fLabelsLoaded = fLabels.loadIfPresent(kSpeakerLabelsPicture);
+    }
+    fOverRingLoaded = fOverRing.loadIfPresent(kOverRingPicture.file);
+}
+
+void DomePictures::setSmooth(bool smooth) {
+    fBackground.setSmooth(smooth);
+    for (Picture* picture : {&fNote, &fLabels, &fOverRing}) {
+        picture->texture.setSmooth(smooth);
+    }
+    for (Picture& picture : fBands) {
+        picture.texture.setSmooth(smooth);
+    }
+    for (Picture& picture : fRings) {
+        picture.texture.setSmooth(smooth);
+    }
 }
 
 void DomePictures::draw(sf::RenderTarget& target, const DomeScene& scene) {
     fBackground.draw(target);
     if (!scene.running) {
         // Without running audio the meter was never initialised and its zones claim 0 dB: show
-        // no marks rather than a full-scale display of nothing.
+        // no marks rather than a full-scale display of nothing. With no marks the background's
+        // own numbers read, and need no overlay.
         if (fNoteLoaded) {
             target.draw(fNote.sprite);
         }
@@ -83,6 +106,11 @@ void DomePictures::draw(sf::RenderTarget& target, const DomeScene& scene) {
         }
         if (const int band = scene.bands[n]) {
             drawAt(fBands[band - 1], kBandPictures[band - 1], at);
+        }
+    }
+    for (std::size_t n = 0; fOverRingLoaded && n < MeterPlacement::kInputs; ++n) {
+        if (scene.over[n] && fPlacement[n]) {
+            drawAt(fOverRing, kOverRingPicture, fPlacement[n]->at);
         }
     }
     if (fLabelsLoaded) {

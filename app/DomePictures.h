@@ -21,12 +21,16 @@ public:
     bool loadRequired();
     // The hold rings, which only a hold asks for; false at the first that fails.
     bool loadHoldRings();
-    // The no-server note; without its file the window simply shows no note.
-    void loadOptionalNote();
+    // The no-server note, the speakers' numbers and the over ring; without its file the window
+    // simply goes without each.
+    void loadOptional();
+
+    // Smoothed for a scene drawn larger or smaller than its own pixels.
+    void setSmooth(bool smooth);
 
     // One whole frame: background, then each meter's hold ring and mark in channel order, so later
-    // channels are drawn over earlier ones where they overlap; on top the speakers' numbers, which
-    // every mark would otherwise hide.
+    // channels are drawn over earlier ones where they overlap; over them the over rings, and on
+    // top the speakers' numbers, which every mark would otherwise hide.
     void draw(sf::RenderTarget& target, const DomeScene& scene);
 
 private:
@@ -35,6 +39,9 @@ private:
         sf::Sprite sprite;
         bool load(const char* file);
         bool load(const sf::Image& image);
+        // Looked for first: SFML would report a missing file on standard error, and this is no
+        // failure.
+        bool loadIfPresent(const char* file);
     };
 
     const MeterPlacement& fPlacement;
@@ -46,4 +53,6 @@ private:
     bool fNoteLoaded = false;
     Picture fLabels;
     bool fLabelsLoaded = false;
+    Picture fOverRing;
+    bool fOverRingLoaded = false;
 };

@@ -10,7 +10,9 @@ class FramePacer {
 public:
     using Clock = std::chrono::steady_clock;
 
-    static constexpr Clock::duration kStaleLimit = std::chrono::milliseconds(250);
+    // Once a second: what a window shows changes only with a level, and a window uncovered by
+    // another on a display that keeps no copy of it is repainted within that.
+    static constexpr Clock::duration kStaleLimit = std::chrono::seconds(1);
     // The loop looks at events and levels at least this often, even at a low frame rate, so that
     // a close request or a level change is seen promptly.
     static constexpr Clock::duration kLongestTurn = std::chrono::microseconds(16667);

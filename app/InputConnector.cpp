@@ -1,5 +1,7 @@
 #include "app/InputConnector.h"
 
+#include "app/JackNames.h"
+
 #include <jack/jack.h>
 
 #include <cerrno>
@@ -20,10 +22,14 @@ struct PortListFree {
 
 std::string connectMatchingOutputs(const std::string& pattern, const std::string& client, int inputs) {
     // A client of its own for the patching, like any patchbay: the meter's driver keeps its one job.
+    const std::string name = patchbayClientName(client, "-connect");
+    jack_status_t status{};
     const std::unique_ptr<jack_client_t, ClientCloser> patchbay(
-        jack_client_open((client + "-connect").c_str(), JackNoStartServer, nullptr));
+        jack_client_open(name.c_str(), JackNoStartServer, &status));
     if (!patchbay) {
-        return "--connect: cannot reach the JACK server";
+        return (status & JackServerFailed) != 0
+                   ? "--connect: cannot reach the JACK server"
+                   : "--connect: the JACK server refused a client named '" + name + "' for the connections";
     }
     const std::unique_ptr<const char*, PortListFree> ports(
         jack_get_ports(patchbay.get(), pattern.c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput));

@@ -1,10 +1,14 @@
 // domeGauge64: the levels of the 64 JACK inputs as marks over a plan of the dome.
 #include "api/DspMorva.h"
 #include "app/AppOptions.h"
+#include "app/DomeInteraction.h"
 #include "app/DomePictures.h"
 #include "app/DomeScene.h"
+#include "app/DomeText.h"
+#include "app/DomeWindow.h"
 #include "app/FramePacer.h"
 #include "app/InputConnector.h"
+#include "app/JackNames.h"
 #include "app/LevelBands.h"
 #include "app/MeterAddresses.h"
 #include "app/MeterLayout.h"
@@ -21,7 +25,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,9 +48,13 @@ void printRunning(bool running) {
     std::cout << "Morva is Running =" << (running ? 1 : 0) << std::endl;
 }
 
-// SFML aborts the program when it cannot reach a display; ask first and say what to do.
-bool displayOpens() {
-    Display* display = XOpenDisplay(nullptr);
+using DisplayConnection = std::unique_ptr<Display, int (*)(Display*)>;
+
+// SFML aborts the program when it cannot reach a display; ask first and say what to do. The
+// connection is kept until the window exists: an X server that resets when its last client leaves
+// (Xvfb by default, some VNC and kiosk servers) would otherwise be resetting when SFML connects.
+DisplayConnection openDisplay() {
+    DisplayConnection display(XOpenDisplay(nullptr), XCloseDisplay);
     if (!display) {
         const char* name = std::getenv("DISPLAY");
         std::cerr << "domeGauge64: cannot open the X display ";
@@ -54,10 +64,8 @@ bool displayOpens() {
             std::cerr << "(DISPLAY is not set)";
         }
         std::cerr << "; run it on a desktop, or through scripts/run, which starts a virtual one" << std::endl;
-        return false;
     }
-    XCloseDisplay(display);
-    return true;
+    return display;
 }
 
 // The usual title for the usual client; any other name is shown, so two meters can be told apart.
@@ -71,14 +79,16 @@ public:
     LevelReader(const DspMorva& morva, const MeterPlacement& placement, std::optional<PeakHold> hold)
         : fIndices(parameterIndices(morva, placement)), fHold(std::move(hold)) {}
 
-    DomeScene read(const DspMorva& morva, Clock::time_point now) {
+    DomeScene read(const DspMorva& morva, Clock::time_point now, std::array<float, 64>& levels) {
         DomeScene scene;
         scene.running = morva.isRunning();
         if (!scene.running) {
             return scene;
         }
         for (std::size_t n = 0; n < fIndices.size(); ++n) {
-            scene.bands[n] = fIndices[n] < 0 ? 0 : levelBand(morva.getParamValue(fIndices[n]));
+            levels[n] =
+                fIndices[n] < 0 ? std::numeric_limits<float>::quiet_NaN() : morva.getParamValue(fIndices[n]);
+            scene.bands[n] = levelBand(levels[n]);
         }
         if (fHold) {
             fHold->update(now, scene.bands);
@@ -133,26 +143,40 @@ private:
 };
 
 int run(const AppOptions& options, const MeterPlacement& placement, StopSignals& stopSignals) {
-    if (!displayOpens()) {
+    DisplayConnection displayCheck = openDisplay();
+    if (!displayCheck) {
         return 1;
     }
     // A software renderer (virtual displays, remote X) otherwise splits each frame of this small
     // window across a thread per core, whose wake-ups cost more than the drawing; a user's own
     // setting wins, and hardware drivers never read it.
     setenv("LP_NUM_THREADS", "0", 0);
-    sf::RenderWindow window(sf::VideoMode(kWindowWidth, kWindowHeight, 32), kTitle, sf::Style::Default,
-                            sf::ContextSettings());
-    // The loop paces itself (FramePacer) and draws only what changed: vertical sync does nothing
-    // on many displays (virtual ones, remote X), and SFML advises against using it together with
-    // a pace of one's own.
-    window.setVerticalSyncEnabled(false);
+    DomeWindow dome({options.windowWidth, options.windowHeight}, options.fullscreen, kTitle);
+    sf::RenderWindow& window = dome.window();
+    displayCheck.reset(); // the window's own connection keeps the server from resetting now
 
     DomePictures pictures(placement);
     if (!pictures.loadRequired() || (options.holdSeconds > 0.0 && !pictures.loadHoldRings())) {
+        // SFML has named the file; say where it was looked for and how to get there.
+        std::error_code ignored;
+        std::cerr << "domeGauge64: the pictures are looked for in "
+                  << (std::filesystem::current_path(ignored) / "images").string()
+                  << "/; start the program from the build folder (cd build && ./app/domeGauge64), or use the "
+                     "installed domeGauge64 command"
+                  << std::endl;
         return 1;
     }
-    pictures.loadOptionalNote();
+    pictures.loadOptional();
+    pictures.setSmooth(dome.scaled());
+    DomeText text(placement);
+    if (!text.load()) {
+        std::cerr << "domeGauge64: the font '" << DomeText::kFamily
+                  << "' is not installed (package fonts-dejavu-core): the window shows no readouts"
+                  << std::endl;
+    }
 
+    // From here on a stop closes the JACK client cleanly, in the frame loop.
+    stopSignals.deferStops();
     if (options.server) {
         // libjack joins the server this names whenever a client is opened without naming one.
         setenv("JACK_DEFAULT_SERVER", options.server->c_str(), 1);
@@ -164,7 +188,7 @@ int run(const AppOptions& options, const MeterPlacement& placement, StopSignals&
         std::cout << "The JACK client name '" << asked << "' is taken: this meter runs as '" << given << "'"
                   << std::endl;
     }
-    window.setTitle(titleFor(given.empty() ? asked : given));
+    dome.setTitle(titleFor(given.empty() ? asked : given));
 
     gMorva->start();
     printRunning(gMorva->isRunning());
@@ -180,9 +204,11 @@ int run(const AppOptions& options, const MeterPlacement& placement, StopSignals&
                            ? std::optional<PeakHold>(std::chrono::duration_cast<Clock::duration>(
                                  std::chrono::duration<double>(options.holdSeconds)))
                            : std::nullopt);
+    DomeInteraction interaction(options.overThresholdDb, Clock::now(), placement);
     FramePacer pacer(options.framesPerSecond);
     FrameCount frames;
     DomeScene shown;
+    std::array<float, 64> levelsDb{};
     while (window.isOpen()) {
         bool eventCame = false;
         bool closeRequested = stopSignals.wait(0);
@@ -190,17 +216,38 @@ int run(const AppOptions& options, const MeterPlacement& placement, StopSignals&
         while (window.pollEvent(event)) {
             eventCame = true;
             closeRequested = closeRequested || event.type == sf::Event::Closed;
+            if (dome.handle(event)) {
+                pictures.setSmooth(dome.scaled());
+            }
+            switch (interaction.handle(event, window)) {
+            case DomeInteraction::WindowRequest::toggleFullscreen:
+                dome.toggleFullscreen();
+                pictures.setSmooth(dome.scaled());
+                break;
+            case DomeInteraction::WindowRequest::leaveFullscreen:
+                dome.leaveFullscreen();
+                pictures.setSmooth(dome.scaled());
+                break;
+            case DomeInteraction::WindowRequest::none:
+                break;
+            }
         }
         if (closeRequested) {
             gMorva->stop();
+            std::cout << interaction.overs().report();
             printRunning(gMorva->isRunning());
             window.close();
             break;
         }
         const Clock::time_point now = Clock::now();
-        const DomeScene scene = levels.read(*gMorva, now);
+        DomeScene scene = levels.read(*gMorva, now, levelsDb);
+        if (scene.running) {
+            interaction.update(levelsDb, scene.bands, now);
+        }
+        interaction.describe(scene);
         if (pacer.shouldDraw(now, eventCame || scene != shown)) {
             pictures.draw(window, scene);
+            text.draw(window, scene);
             window.display();
             shown = scene;
             pacer.frameDrawn(now);
@@ -216,8 +263,9 @@ int run(const AppOptions& options, const MeterPlacement& placement, StopSignals&
 } // namespace
 
 int main(int argc, char** argv) {
-    // Ctrl-C or a TERM ends the program like a close request, so that the JACK client is closed
-    // cleanly instead of dying in the middle of a cycle, which stalls the server for seconds.
+    // Once the JACK client opens, Ctrl-C or a TERM ends the program like a close request, so that
+    // the client is closed cleanly instead of dying in the middle of a cycle, which stalls the
+    // server for seconds; before, they end it at once.
     StopSignals stopSignals;
     const AppCommand command = parseAppOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (command.action == AppCommand::Action::help) {
@@ -227,6 +275,10 @@ int main(int argc, char** argv) {
     if (command.action == AppCommand::Action::fail) {
         std::cerr << "domeGauge64: " << command.message << " (see --help)" << std::endl;
         return AppCommand::kBadOptionStatus;
+    }
+    if (const auto problem = command.options.server ? std::nullopt : environmentServerProblem()) {
+        std::cerr << "domeGauge64: " << *problem << std::endl;
+        return 1;
     }
     MeterPlacement placement;
     if (command.options.layoutFile) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -244,8 +245,14 @@ int jackaudio::process(jack_nframes_t nframes) {
     for (std::size_t i = 0; i < fOutPorts.size(); ++i) {
         outputs[i] = static_cast<float*>(jack_port_get_buffer(fOutPorts[i], nframes));
     }
+    // jack_deactivate cancels this thread, asynchronously: inside the block that would leave the
+    // processor half-way through (a voice held for ever). Cancellation waits for the block's end;
+    // switching it is no system call.
+    int previous = PTHREAD_CANCEL_ENABLE;
+    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &previous);
     fProcessor->compute(static_cast<int>(nframes), inputs, outputs);
     runControlCallbacks();
+    pthread_setcancelstate(previous, nullptr);
     return 0;
 }
 

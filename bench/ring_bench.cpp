@@ -1,5 +1,8 @@
 // Throughput of the byte ring against libjack's ring, one producer thread and one consumer thread
 // moving whole messages of 16 bytes (a dated control record) or 1 KB through rings of 8192 bytes.
+// The two threads are pinned to two cores, the same two for both rings: left to the scheduler they
+// land on one core in some rounds and on two in others, and that alone changes a round's speed
+// several times over.
 #include "sync/ringbuffer.h"
 
 #include <benchmark/benchmark.h>
@@ -8,7 +11,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <pthread.h>
+#include <sched.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,14 +24,62 @@
 namespace {
 
 constexpr std::size_t kRingSize = 8192;
-// Bytes per timed transfer: long enough (milliseconds) that starting the consumer costs little, short
-// enough that many rounds fit in a run and a round that another program preempts is outvoted.
+// Bytes per timed transfer: long enough (a millisecond or more) that starting the consumer costs
+// little, short enough that many rounds fit in a run and a round that another program preempts is
+// outvoted.
 std::size_t bytesPerTransfer(std::size_t message) {
-    return message * (message < 256 ? 1 << 16 : 1 << 13);
+    return message * (message < 256 ? 1 << 14 : 1 << 11);
 }
 constexpr std::size_t kWarmUpBytes = std::size_t{2} << 20;
+constexpr int kRounds = 201;
 
 using Clock = std::chrono::steady_clock;
+
+// The two cores of the transfer: the first two this process may run on, or those that
+// RING_BENCH_CPUS names ("PRODUCER,CONSUMER").
+struct CorePair {
+    int producer = -1;
+    int consumer = -1;
+};
+
+CorePair chooseCores() {
+    CorePair cores;
+    if (const char* named = std::getenv("RING_BENCH_CPUS")) {
+        if (std::sscanf(named, "%d,%d", &cores.producer, &cores.consumer) == 2) {
+            return cores;
+        }
+    }
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) {
+        return cores;
+    }
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            (cores.producer < 0 ? cores.producer : cores.consumer) = cpu;
+            if (cores.consumer >= 0) {
+                break;
+            }
+        }
+    }
+    return cores;
+}
+
+const CorePair kCores = chooseCores();
+
+// Pins the calling thread; a failure is reported once, and the run goes on unpinned.
+void pinTo(int cpu) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    if (cpu < 0 || pthread_setaffinity_np(pthread_self(), sizeof one, &one) != 0) {
+        static const bool reported = [] {
+            std::fputs("ring_bench: threads cannot be pinned; figures are unreliable\n", stderr);
+            return true;
+        }();
+        (void)reported;
+    }
+}
 
 struct OurRing {
     static constexpr const char* kName = "ours";
@@ -56,6 +112,7 @@ double transfer(std::size_t message, std::size_t total) {
     std::atomic<bool> consumerReady{false};
     Clock::time_point end;
     std::thread consumer([&] {
+        pinTo(kCores.consumer);
         std::vector<char> in(message);
         // Release/acquire: the producer starts its clock only once this thread is running.
         consumerReady.store(true, std::memory_order_release);
@@ -80,16 +137,17 @@ double transfer(std::size_t message, std::size_t total) {
     return double(messages * message) / std::chrono::duration<double>(end - start).count();
 }
 
-double median(std::vector<double> values) {
-    auto middle = values.begin() + values.size() / 2;
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
+// The value below which a share q (0..1) of the values lie, by the nearest rank.
+double quantile(std::vector<double> values, double q) {
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5)];
 }
 
 // Each iteration is one round that times a transfer through each ring back to back, in alternating
 // order; the ratio is taken within each round, so that drift of a shared machine's load between
 // rounds cancels out, and the medians over the rounds are reported.
 void paired(benchmark::State& state, std::size_t message) {
+    pinTo(kCores.producer);
     transfer<OurRing>(message, kWarmUpBytes);
     transfer<JackRing>(message, kWarmUpBytes);
     std::vector<double> ours, jack, ratio;
@@ -108,16 +166,31 @@ void paired(benchmark::State& state, std::size_t message) {
         jack.push_back(j);
         ratio.push_back(o / j);
     }
-    state.counters["ours_Bps"] = median(ours);
-    state.counters["libjack_Bps"] = median(jack);
-    state.counters["ours_over_libjack"] = median(ratio);
+    // The spread is that of the per-round ratios: the quartiles and the extremes.
+    state.counters["ours_Bps"] = quantile(ours, 0.5);
+    state.counters["libjack_Bps"] = quantile(jack, 0.5);
+    state.counters["ours_over_libjack"] = quantile(ratio, 0.5);
+    state.counters["ratio_min"] = quantile(ratio, 0.0);
+    state.counters["ratio_q1"] = quantile(ratio, 0.25);
+    state.counters["ratio_q3"] = quantile(ratio, 0.75);
+    state.counters["ratio_max"] = quantile(ratio, 1.0);
+    // The median's 95% interval by order statistics (ranks n/2 -+ 1.96 sqrt(n)/2): the ring that is
+    // faster is decided only when the interval lies on one side of 1.
+    const double n = static_cast<double>(ratio.size());
+    const double halfWidth = 1.96 * std::sqrt(n) / 2.0 / n;
+    state.counters["median_low95"] = quantile(ratio, std::max(0.0, 0.5 - halfWidth));
+    state.counters["median_high95"] = quantile(ratio, std::min(1.0, 0.5 + halfWidth));
     state.counters["rounds"] = static_cast<double>(ratio.size());
+    state.SetLabel("cores " + std::to_string(kCores.producer) + "," + std::to_string(kCores.consumer));
 }
 
 void registerBenchmarks() {
     for (std::size_t message : {std::size_t{16}, std::size_t{1024}}) {
         const std::string name = "ring/paired/" + std::to_string(message);
+        // Enough rounds that the median and quartiles stand on their own, and a round that another
+        // program preempts is outvoted.
         benchmark::RegisterBenchmark(name.c_str(), paired, message)
+            ->Iterations(kRounds)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
     }

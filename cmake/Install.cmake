@@ -1,6 +1,9 @@
 # cmake --install: the programs, their pictures, the desktop entry and icon, and the runtime's
 # libraries with their headers, pkg-config files and CMake package for programs built on them.
+# Everything belongs to the runtime component (the domegauge64 package) unless it is marked as
+# the dev component (libdspmorva-dev): what only building on the runtime needs.
 include(CMakePackageConfigHelpers)
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME runtime)
 
 set(DOMEGAUGE_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/domeGauge64)
 set(DOMEGAUGE_INSTALL_PROGRAMDIR ${CMAKE_INSTALL_LIBEXECDIR}/domeGauge64)
@@ -19,26 +22,28 @@ endfunction()
 # The runtime: the facade library, the flat functions beside it, and the headers of every part.
 domegauge_install_rpath(api_flat ${CMAKE_INSTALL_LIBDIR})
 install(TARGETS api api_flat EXPORT domeGauge64Targets
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT dev
   INCLUDES DESTINATION ${DOMEGAUGE_INSTALL_INCLUDEDIR})
 get_property(runtime_parts GLOBAL PROPERTY DOMEGAUGE_RUNTIME_PARTS)
 foreach(folder IN LISTS runtime_parts ITEMS api)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/ DESTINATION ${DOMEGAUGE_INSTALL_INCLUDEDIR}/${folder}
-    FILES_MATCHING PATTERN "*.h")
+    COMPONENT dev FILES_MATCHING PATTERN "*.h")
 endforeach()
-install(EXPORT domeGauge64Targets NAMESPACE domeGauge64:: DESTINATION ${DOMEGAUGE_INSTALL_CMAKEDIR})
+install(EXPORT domeGauge64Targets NAMESPACE domeGauge64:: DESTINATION ${DOMEGAUGE_INSTALL_CMAKEDIR} COMPONENT dev)
 configure_package_config_file(${PROJECT_SOURCE_DIR}/packaging/domeGauge64Config.cmake.in
   ${PROJECT_BINARY_DIR}/packaging/domeGauge64Config.cmake INSTALL_DESTINATION ${DOMEGAUGE_INSTALL_CMAKEDIR})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/packaging/domeGauge64ConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/domeGauge64Config.cmake
-  ${PROJECT_BINARY_DIR}/packaging/domeGauge64ConfigVersion.cmake DESTINATION ${DOMEGAUGE_INSTALL_CMAKEDIR})
+  ${PROJECT_BINARY_DIR}/packaging/domeGauge64ConfigVersion.cmake DESTINATION ${DOMEGAUGE_INSTALL_CMAKEDIR}
+  COMPONENT dev)
 # The pkg-config files find the prefix from where they lie, as the launcher does.
 file(RELATIVE_PATH DOMEGAUGE_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
 string(REGEX REPLACE "/$" "" DOMEGAUGE_PC_TO_PREFIX "${DOMEGAUGE_PC_TO_PREFIX}")
 foreach(module dspmorva dspmorva_c)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/${module}.pc.in ${PROJECT_BINARY_DIR}/packaging/${module}.pc @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/packaging/${module}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/${module}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+    COMPONENT dev)
 endforeach()
 
 # The meter reads ./images/, so the command is a launcher that runs it from its data folder.
@@ -55,3 +60,4 @@ install(TARGETS domeGauge64-walk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/domeGauge64.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${DOMEGAUGE_ICON_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
+include(ManPages)

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <iostream>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -112,7 +114,9 @@ const char* decodeEscape(const char* p, std::string& out) {
             return p + 12;
         }
         appendUTF8(out, kReplacement);
-    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+    } else if ((unit >= 0xDC00 && unit <= 0xDFFF) || unit == 0) {
+        // A NUL would silently cut the label wherever it is handed on as a C string: the
+        // replacement character keeps the label whole and shows where the NUL was.
         appendUTF8(out, kReplacement);
     } else {
         appendUTF8(out, static_cast<std::uint32_t>(unit));
@@ -352,13 +356,20 @@ float STR2REAL(const std::string& text) {
 }
 
 std::string pathToContent(const std::string& path) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) {
+    // Opened without blocking and checked before reading: opening a FIFO would wait for a writer
+    // for ever, and a directory or a device gives no size worth allocating.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
         return {};
     }
-    // Seeking to the end of a directory or a device gives no size worth allocating.
     struct stat info {};
-    if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        return {};
+    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(fdopen(descriptor, "rb"), &std::fclose);
+    if (!file) {
+        ::close(descriptor);
         return {};
     }
     if (std::fseek(file.get(), 0, SEEK_END) != 0) {

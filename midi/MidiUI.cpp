@@ -117,6 +117,8 @@ void MidiUI::addGenericZone(float* zone, float min, float max, bool input) {
 
 template <class Item>
 void MidiUI::deliver(const std::vector<Item*>& items, double date, float value) {
+    // The items' own state (a clock's phase, their caches) is also read by other threads' passes.
+    const RegistryGuard guard(registryLock());
     for (Item* item : items) {
         if (fDated) {
             item->modifyZone(date, value);
@@ -169,18 +171,21 @@ void MidiUI::pitchWheel(double date, int /*channel*/, int wheel) {
 void MidiUI::ctrlChange14bits(double /*date*/, int /*channel*/, int /*ctrl*/, int /*value*/) {}
 
 void MidiUI::startSync(double date) {
+    const RegistryGuard guard(registryLock());
     for (uiMidiStart* item : fStartItems) {
         item->modifyZone(date, 1.0f);
     }
 }
 
 void MidiUI::stopSync(double date) {
+    const RegistryGuard guard(registryLock());
     for (uiMidiStop* item : fStopItems) {
         item->modifyZone(date, 0.0f);
     }
 }
 
 void MidiUI::clock(double date) {
+    const RegistryGuard guard(registryLock());
     for (uiMidiClock* item : fClockItems) {
         item->modifyZone(date, 1.0f);
     }

@@ -2,8 +2,11 @@
 
 #include "controls/MapUI.h"
 
-GroupUI::GroupUI(float* panic_zone, uiCallback callback, void* data)
-    : fPanicItem(new uiCallbackItem(this, panic_zone, callback, data)) {}
+GroupUI::GroupUI(float* panic_zone, uiCallback callback, void* data) {
+    // Made whole before another thread's pass can reflect it.
+    const RegistryGuard guard(registryLock());
+    fPanicItem = new uiCallbackItem(this, panic_zone, callback, data);
+}
 
 GroupUI::~GroupUI() = default;
 

@@ -39,5 +39,5 @@ private:
     void insertMap(const std::string& address, float* zone);
 
     std::map<std::string, uiGroupItem*> fGroupItems; // owned by the registry
-    uiCallbackItem* fPanicItem;                      // owned by the registry
+    uiCallbackItem* fPanicItem = nullptr;            // owned by the registry
 };

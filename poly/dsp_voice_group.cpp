@@ -5,9 +5,11 @@
 #include <cstdio>
 
 dsp_voice_group::dsp_voice_group(uiCallback callback, void* data, bool control, bool group)
-    : fGroupUI(&fPanicZone, callback, data), fManageVoices(control), fGroupMode(group) {}
+    : fGroupUI(std::make_unique<GroupUI>(&fPanicZone, callback, data)), fManageVoices(control),
+      fGroupMode(group) {}
 
 dsp_voice_group::~dsp_voice_group() {
+    removeMirror();
     fVoices.clear();
     fPanel.reset();
 }
@@ -20,10 +22,12 @@ void dsp_voice_group::init() {
     if (fVoices.empty()) {
         return;
     }
+    // Every mirror item made whole before another thread's pass can reflect it.
+    const GUI::RegistryGuard guard(GUI::registryLock());
     fPanel = std::make_unique<proxy_dsp>(fVoices.front().get());
-    fPanel->buildUserInterface(&fGroupUI);
+    fPanel->buildUserInterface(fGroupUI.get());
     for (const auto& voice : fVoices) {
-        voice->buildUserInterface(&fGroupUI);
+        voice->buildUserInterface(fGroupUI.get());
     }
 }
 

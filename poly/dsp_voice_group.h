@@ -17,7 +17,7 @@ public:
     // polyphonic processor skip idle voices and free released ones; group mode leaves the per-voice
     // panels out of the description.
     dsp_voice_group(uiCallback callback, void* data, bool control, bool group);
-    // The voices in order, then the panel.
+    // The mirror, then the voices in order, then the panel.
     virtual ~dsp_voice_group();
 
     dsp_voice_group(const dsp_voice_group&) = delete;
@@ -33,10 +33,15 @@ public:
     void buildUserInterface(UI* ui);
 
 protected:
-    GroupUI fGroupUI;
+    // Takes the mirror out of the registry: from then on no pass on another thread reflects into
+    // the voices or calls the panic callback. A derived processor calls it first when destroyed.
+    void removeMirror() { fGroupUI.reset(); }
+
+    // Before the mirror, whose panic item watches it from the mirror's construction on.
+    float fPanicZone = 0.0f;
+    std::unique_ptr<GroupUI> fGroupUI;
     std::vector<std::unique_ptr<dsp_voice>> fVoices; // in order of addition
     std::unique_ptr<dsp> fPanel;                     // null until init
-    float fPanicZone = 0.0f;
     bool fManageVoices;
     bool fGroupMode;
 };

@@ -1,5 +1,8 @@
 #include "poly/mydsp_poly.h"
 
+#include "controls/ZoneAccess.h"
+#include "poly/NoteRange.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -35,7 +38,10 @@ mydsp_poly::mydsp_poly(dsp* prototype, int nvoices, bool control, bool group)
     dsp_voice_group::init();
 }
 
-mydsp_poly::~mydsp_poly() = default;
+mydsp_poly::~mydsp_poly() {
+    // The panic callback reaches this processor's lock, which goes before the voice group.
+    removeMirror();
+}
 
 void mydsp_poly::buildUserInterface(UI* ui) {
     dsp_voice_group::buildUserInterface(ui);
@@ -44,7 +50,7 @@ void mydsp_poly::buildUserInterface(UI* ui) {
 void mydsp_poly::init(int sample_rate) {
     fWrapped->init(sample_rate);
     fPanel->init(sample_rate);
-    fPanicZone = 0.0f;
+    storeZone(&fPanicZone, 0.0f);
     for (const auto& voice : fVoices) {
         voice->init(sample_rate);
     }
@@ -67,7 +73,7 @@ void mydsp_poly::instanceConstants(int sample_rate) {
 void mydsp_poly::instanceResetUserInterface() {
     fWrapped->instanceResetUserInterface();
     fPanel->instanceResetUserInterface();
-    fPanicZone = 0.0f;
+    storeZone(&fPanicZone, 0.0f);
     for (const auto& voice : fVoices) {
         voice->instanceResetUserInterface();
     }
@@ -87,6 +93,7 @@ dsp* mydsp_poly::clone() {
 
 void mydsp_poly::compute(int count, float** inputs, float** outputs) {
     // Audio thread: no allocation, no lock, no system call; a voice being taken is skipped.
+    fBlock.store(fBlock.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     fSlicer.run(count, inputs, outputs,
                 [this](int frames, float** in, float** out) { computeSlice(frames, in, out); });
 }
@@ -99,8 +106,9 @@ void mydsp_poly::computeSlice(int count, float** inputs, float** outputs) {
     for (int n = 0; n < fNumOutputs; ++n) {
         std::fill_n(outputs[n], count, 0.0f);
     }
+    const std::uint64_t block = fBlock.load(std::memory_order_relaxed);
     for (const auto& voice : fVoices) {
-        if (!voice->fAccess.beginCompute()) {
+        if (!voice->fAccess.beginCompute(block)) {
             continue;
         }
         if (!fManageVoices) {
@@ -175,7 +183,9 @@ int mydsp_poly::getFreeVoice() {
         }
     }
     dsp_voice& voice = *fVoices[chosen];
-    voice.fAccess.beginTake();
+    if (!voice.fAccess.beginTake(fBlock)) {
+        return dsp_voice::kNotFound;
+    }
     voice.instanceClear();
     voice.fStamp = fNextStamp++;
     voice.fPitch.store(0, std::memory_order_relaxed);
@@ -210,19 +220,27 @@ int mydsp_poly::getPlayingVoice(int pitch) {
 }
 
 MapUI* mydsp_poly::keyOn(int /*channel*/, int pitch, int velocity) {
-    if (!checkPolyphony()) {
+    // A pitch outside 0..127 is no note: as a state it would read as idle or releasing.
+    if (!isNoteValue(pitch) || !isNoteValue(velocity) || !checkPolyphony()) {
         return nullptr;
     }
-    dsp_voice& voice = *fVoices[getFreeVoice()];
+    const std::lock_guard<std::mutex> turn(fNoteLock);
+    const int index = getFreeVoice();
+    if (index == dsp_voice::kNotFound) {
+        return nullptr;
+    }
+    dsp_voice& voice = *fVoices[index];
     voice.keyOn(pitch, velocity);
     voice.fAccess.endTake();
     return &voice;
 }
 
-void mydsp_poly::keyOff(int /*channel*/, int pitch, int /*velocity*/) {
-    if (!checkPolyphony()) {
+void mydsp_poly::keyOff(int /*channel*/, int pitch, int velocity) {
+    // A negative pitch would find idle or releasing voices by their state.
+    if (!isNoteValue(pitch) || !isNoteValue(velocity) || !checkPolyphony()) {
         return;
     }
+    const std::lock_guard<std::mutex> turn(fNoteLock);
     const int index = getPlayingVoice(pitch);
     if (index == dsp_voice::kNotFound) {
         std::printf("Playing pitch = %d not found\n", pitch);
@@ -248,19 +266,26 @@ void mydsp_poly::chanPress(int, int) {}
 void mydsp_poly::ctrlChange14bits(int, int, int) {}
 
 void mydsp_poly::allNotesOff(bool hard) {
+    const std::lock_guard<std::mutex> turn(fNoteLock);
     for (const auto& voice : fVoices) {
         voice->keyOff(hard);
     }
 }
 
 MapUI* mydsp_poly::newVoice() {
-    dsp_voice& voice = *fVoices[getFreeVoice()];
+    const std::lock_guard<std::mutex> turn(fNoteLock);
+    const int index = getFreeVoice();
+    if (index == dsp_voice::kNotFound) {
+        return nullptr;
+    }
+    dsp_voice& voice = *fVoices[index];
     voice.fAccess.endTake();
     return &voice;
 }
 
 void mydsp_poly::deleteVoice(MapUI* voice) {
     if (dsp_voice* found = findVoice(voice)) {
+        const std::lock_guard<std::mutex> turn(fNoteLock);
         found->keyOff();
     } else {
         std::printf("Voice not found\n");
@@ -274,6 +299,12 @@ dsp_voice* mydsp_poly::findVoice(const MapUI* voice) const {
         }
     }
     return nullptr;
+}
+
+void mydsp_poly::resetVoiceAccess() {
+    for (const auto& voice : fVoices) {
+        voice->fAccess.reset();
+    }
 }
 
 bool mydsp_poly::checkPolyphony() {

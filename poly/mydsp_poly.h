@@ -6,13 +6,20 @@
 #include "poly/dsp_voice_group.h"
 #include "processing/BlockSlicer.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
-// Threads: compute runs on the audio thread; the note, voice and MIDI operations, setGroup and the
-// panic callback on the one control thread. A voice that the control thread takes for a note is
-// never cleared or restamped while the audio thread computes it (see VoiceAccess); the audio thread
-// skips a voice while it is being taken and never waits.
+// Threads: compute runs on the audio thread. The note, voice and MIDI operations (keyOn, keyOff,
+// allNotesOff, newVoice, deleteVoice, the controllers) and the panic callback may be called from
+// any number of control threads at once, for example the API's caller and a MIDI thread delivering
+// through a hub: they take turns on a lock that the audio thread never takes. setGroup and the
+// processor operations other than compute belong to the thread that owns the processor. A voice
+// that a control thread takes for a note is never cleared or restamped while the audio thread
+// computes it (see VoiceAccess); the audio thread skips a voice while it is being taken and never
+// waits.
 class mydsp_poly : public dsp_voice_group, public dsp_poly {
 public:
     // A released voice whose block peak falls below this (about -66 dB) becomes idle.
@@ -50,7 +57,8 @@ public:
     using midi::pitchWheel;
     using midi::progChange;
 
-    // The voice that plays the note, with its controls already set; the channel is not used.
+    // The voice that plays the note, with its controls already set; the channel is not used. A pitch
+    // or velocity outside 0..127 is refused (null, nothing changes), as in keyOff.
     MapUI* keyOn(int channel, int pitch, int velocity) override;
     // Releases the oldest voice playing the pitch, or says that none does.
     void keyOff(int channel, int pitch, int velocity) override;
@@ -70,6 +78,9 @@ public:
     void deleteVoice(MapUI* voice);
     // The voice whose address map this is, or null: compares identities only.
     dsp_voice* findVoice(const MapUI* voice) const;
+    // Only while compute cannot run (the driver is not active): frees every voice's hand-over word
+    // from a mark that a block cut short may have left, so that no take waits for it.
+    void resetVoiceAccess();
 
     bool checkPolyphony();
     // The voice group's callback: a panic zone of exactly 1 makes every voice idle.
@@ -79,6 +90,7 @@ protected:
     // The index of the voice taken: the first idle one, or else the releasing one, or else the other
     // one, with the smallest stamp (a steal, reported on standard output). The voice is cleared,
     // stamped and in state 0, and is left taken: the caller ends the take once its controls are set.
+    // kNotFound when the chosen voice is held by a block that is no longer running. With fNoteLock.
     int getFreeVoice();
     // The oldest voice in that state, kNotFound when none.
     int getPlayingVoice(int pitch);
@@ -97,4 +109,10 @@ private:
     int fNumInputs;
     int fNumOutputs;
     BlockSlicer fSlicer; // a block longer than the scratch buffers runs in slices that fit
+    // The number of the latest compute call, which marks the voices it computes. Written by the
+    // audio thread only; release, so that a take that reads a newer number knows older marks stale.
+    std::atomic<std::uint64_t> fBlock{0};
+    // Serialises the note operations of every control thread: stamps, the counter and the choice of
+    // a voice are theirs alone. Never taken on the audio thread.
+    std::mutex fNoteLock;
 };

@@ -25,14 +25,17 @@ public:
             computeSlice(count, inputs, outputs);
             return;
         }
-        for (int offset = 0; offset < count; offset += fFrames) {
+        // Stepping by the slice just computed keeps offset at most count: a fixed step past the
+        // last slice would overflow for counts near INT_MAX.
+        for (int offset = 0, frames = 0; offset < count; offset += frames) {
+            frames = std::min(fFrames, count - offset);
             for (int n = 0; n < fInputs; ++n) {
                 fSliceInputs[n] = inputs[n] + offset;
             }
             for (int n = 0; n < fOutputs; ++n) {
                 fSliceOutputs[n] = outputs[n] + offset;
             }
-            computeSlice(std::min(fFrames, count - offset), fSliceInputs.get(), fSliceOutputs.get());
+            computeSlice(frames, fSliceInputs.get(), fSliceOutputs.get());
         }
     }
 

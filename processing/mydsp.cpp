@@ -137,8 +137,9 @@ void mydsp::computeFast(int count, float** inputs, float** outputs, MeterPath pa
     const MeterSliceKernel slice = meterSliceKernel(path);
     const double fallStep = fFallStep;
     float shown[kChannels];
-    for (int offset = 0; offset < count; offset += kMeterSliceFrames) {
-        const int frames = std::min(kMeterSliceFrames, count - offset);
+    // Stepping by the slice just computed: a fixed step past the last one overflows near INT_MAX.
+    for (int offset = 0, frames = 0; offset < count; offset += frames) {
+        frames = std::min(kMeterSliceFrames, count - offset);
         slice(inputs, outputs, offset, frames, fFallGains.data() + kMeterSliceFrames - frames,
               frames * fallStep, fPreciseLevel.data(), shown);
         publishLevels(shown);

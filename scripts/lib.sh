@@ -98,17 +98,24 @@ dg_start_jack() {
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.02
     done
-    dg_say "The JACK server '$name' did not start; see $log"
+    if grep -q "Too many servers already active" "$log"; then
+        # JACK's table of eight servers a machine is full, also of servers that died uncleanly.
+        dg_say "The JACK server '$name' did not start: Too many servers already active (JACK allows" \
+            "eight on a machine; stop one, see them with: pgrep -a jackd)"
+    else
+        dg_say "The JACK server '$name' did not start; see $log"
+    fi
     return 1
 }
 
 # dg_start_xvfb LOG: a virtual display; sets DISPLAY. -noreset keeps it accepting connections between
-# two clients (it would otherwise reset each time its last client leaves).
+# two clients (it would otherwise reset each time its last client leaves). As large as a usual
+# front-of-house screen, so that an enlarged or full-screen window lies on it whole.
 dg_start_xvfb() {
     local log="$1" fifo
     fifo="$(mktemp -u)"
     mkfifo "$fifo"
-    setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" 2>"$log" </dev/null &
+    setsid Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$fifo" 2>"$log" </dev/null &
     DG_SERVER_PIDS+=("$!")
     local display
     if ! read -r -t 10 display <"$fifo"; then

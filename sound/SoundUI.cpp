@@ -25,6 +25,12 @@ void SoundUI::addSoundfile(const char* /*label*/, const char* url, Soundfile** z
         return;
     }
 
+    // Only the names the resource has parts for are opened: a list of thousands of missing names
+    // would otherwise take seconds and write a line for each.
+    if (names.size() > static_cast<std::size_t>(kSoundfileParts)) {
+        reportUnusedSoundfiles(names.size());
+        names.resize(kSoundfileParts);
+    }
     std::unique_ptr<Soundfile> soundfile(
         reader.createSoundfile(reader.checkFiles(fSoundDirectories, names), kSoundfileMaxChannels));
     if (!soundfile) {

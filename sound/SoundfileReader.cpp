@@ -6,6 +6,11 @@
 #include <iostream>
 #include <memory>
 
+void reportUnusedSoundfiles(std::size_t count) {
+    std::cerr << "createSoundfile : only the first " << kSoundfileParts << " of " << count
+              << " sound files are used !\n";
+}
+
 std::string SoundfileReader::checkFile(const std::vector<std::string>& directories, const std::string& name) {
     if (checkFile(name)) {
         return name;
@@ -35,8 +40,7 @@ Soundfile* SoundfileReader::createSoundfile(const std::vector<std::string>& path
         // The part tables have room for kSoundfileParts files; the rest of a longer list is left out.
         std::size_t count = path_name_list.size();
         if (count > static_cast<std::size_t>(kSoundfileParts)) {
-            std::cerr << "createSoundfile : only the first " << kSoundfileParts << " of " << count
-                      << " sound files are used !\n";
+            reportUnusedSoundfiles(count);
             count = kSoundfileParts;
         }
 

@@ -3,8 +3,12 @@
 
 #include "sound/Soundfile.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+// The line that says a list names more files than a resource has parts, and which are used.
+void reportUnusedSoundfiles(std::size_t count);
 
 // Runs on the thread that builds the processor's interface, before processing starts.
 class SoundfileReader {

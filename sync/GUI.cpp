@@ -6,11 +6,19 @@
 std::list<GUI*> GUI::fGuiList;
 std::map<float*, ringbuffer_t*> GUI::gTimedZoneMap;
 
+std::recursive_mutex& GUI::registryLock() {
+    // Made on first use: GUIs may be built by other modules' static objects before this one's.
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 GUI::GUI() {
+    const RegistryGuard guard(registryLock());
     fGuiList.push_back(this);
 }
 
 GUI::~GUI() {
+    const RegistryGuard guard(registryLock());
     // Delete the items zone by zone in ascending order while this GUI is still whole; the map's own
     // destruction order is unspecified.
     for (auto& entry : fZoneMap) {
@@ -20,6 +28,7 @@ GUI::~GUI() {
 }
 
 void GUI::registerZone(float* zone, uiItemBase* item) {
+    const RegistryGuard guard(registryLock());
     std::unique_ptr<clist>& items = fZoneMap[zone];
     if (!items) {
         items = std::make_unique<clist>();
@@ -28,6 +37,7 @@ void GUI::registerZone(float* zone, uiItemBase* item) {
 }
 
 void GUI::updateZone(float* zone) {
+    const RegistryGuard guard(registryLock());
     // find, not operator[]: an unknown zone must not gain an empty entry.
     const auto entry = fZoneMap.find(zone);
     if (entry != fZoneMap.end() && zone != nullptr) {
@@ -36,6 +46,7 @@ void GUI::updateZone(float* zone) {
 }
 
 void GUI::updateAllZones() {
+    const RegistryGuard guard(registryLock());
     for (const auto& [zone, items] : fZoneMap) {
         if (zone != nullptr) {
             reflect(zone, *items);
@@ -44,6 +55,7 @@ void GUI::updateAllZones() {
 }
 
 void GUI::updateAllGuis() {
+    const RegistryGuard guard(registryLock());
     for (GUI* ui : fGuiList) {
         ui->updateAllZones();
     }

@@ -10,14 +10,17 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 
 class uiItemBase;
 
 // Every UI operation does nothing here (GenericUI); subclasses create items in the ones they override.
-// Threads: every call below, and the construction and destruction of every GUI, happen on the
-// control thread (the one that calls the public API and builds or tears down the engine), so the
-// registry and the class-level lists take no locks. The audio thread only reads and writes zones,
-// and every zone access here goes through loadZone/storeZone.
+// Threads: every call below, and the construction and destruction of every GUI, happen on control
+// threads (those that call the public API, deliver MIDI, or build and tear down engines). Two
+// engines may live on two such threads side by side, and the update pass of one visits the other's
+// GUIs, so the class-level list and map and every GUI's items are guarded by one registry lock
+// (registryLock), which the audio thread never takes. The audio thread only reads and writes
+// zones, and every zone access here goes through loadZone/storeZone.
 class DOMEGAUGE_API GUI : public GenericUI {
 public:
     // Every live GUI, oldest first; changed only by GUI construction and destruction.
@@ -25,6 +28,12 @@ public:
     // The dated-value ring of each zone that has timed items; its entries are added and removed only
     // by the timed items, which own the rings. Rings still listed at exit are not freed.
     static std::map<float*, ringbuffer_t*> gTimedZoneMap;
+
+    // Recursive: a reflected item may reach the registry again (a callback, a note operation). Held
+    // by whoever walks a processor with a GUI or destroys what its items point at, so that a pass on
+    // another thread never sees an item half made or a zone already freed.
+    static std::recursive_mutex& registryLock();
+    using RegistryGuard = std::lock_guard<std::recursive_mutex>;
 
     GUI();
     // Deletes the items of every zone (ascending zone order), except uiOwnedItem ones, then leaves

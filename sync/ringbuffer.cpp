@@ -92,6 +92,8 @@ int ringbuffer_mlock(ringbuffer_t* rb) {
 void ringbuffer_reset(ringbuffer_t* rb) {
     rb->read_index.store(0, std::memory_order_relaxed);
     rb->write_index.store(0, std::memory_order_relaxed);
+    rb->writer_seen_read = 0;
+    rb->reader_seen_write = 0;
     std::memset(rb->buffer, 0, rb->size);
 }
 
@@ -103,6 +105,8 @@ void ringbuffer_reset_size(ringbuffer_t* rb, std::uint64_t size) {
     rb->size_mask = size - 1;
     rb->read_index.store(0, std::memory_order_relaxed);
     rb->write_index.store(0, std::memory_order_relaxed);
+    rb->writer_seen_read = 0;
+    rb->reader_seen_write = 0;
 }
 
 std::uint64_t ringbuffer_read_space(const ringbuffer_t* rb) {
@@ -118,7 +122,14 @@ std::uint64_t ringbuffer_write_space(const ringbuffer_t* rb) {
 std::uint64_t ringbuffer_read(ringbuffer_t* rb, char* dest, std::uint64_t count) {
     // Audio thread: no allocation, lock or system call.
     const std::uint64_t r = rb->read_index.load(std::memory_order_relaxed);
-    const std::uint64_t n = std::min(count, readSpace(rb, r));
+    // The writer's index as last seen covers bytes already acquired; only a read beyond them looks
+    // at the writer's line again.
+    std::uint64_t readable = (rb->reader_seen_write - r) & rb->size_mask;
+    if (readable < count) {
+        rb->reader_seen_write = rb->write_index.load(std::memory_order_acquire);
+        readable = (rb->reader_seen_write - r) & rb->size_mask;
+    }
+    const std::uint64_t n = std::min(count, readable);
     if (n == 0) {
         return 0;
     }
@@ -141,7 +152,14 @@ std::uint64_t ringbuffer_peek(ringbuffer_t* rb, char* dest, std::uint64_t count)
 std::uint64_t ringbuffer_write(ringbuffer_t* rb, const char* src, std::uint64_t count) {
     // Audio thread: no allocation, lock or system call.
     const std::uint64_t w = rb->write_index.load(std::memory_order_relaxed);
-    const std::uint64_t n = std::min(count, writeSpace(rb, w));
+    // The space as last seen was given back by the reader already; only a write beyond it looks at
+    // the reader's line again.
+    std::uint64_t room = (rb->writer_seen_read - w - 1) & rb->size_mask;
+    if (room < count) {
+        rb->writer_seen_read = rb->read_index.load(std::memory_order_acquire);
+        room = (rb->writer_seen_read - w - 1) & rb->size_mask;
+    }
+    const std::uint64_t n = std::min(count, room);
     if (n == 0) {
         return 0;
     }
@@ -172,6 +190,8 @@ void ringbuffer_read_advance(ringbuffer_t* rb, std::uint64_t count) {
     const std::uint64_t r = rb->read_index.load(std::memory_order_relaxed);
     // Release: the bytes given back have been read in place before the writer may reuse them.
     rb->read_index.store((r + count) & rb->size_mask, std::memory_order_release);
+    // The advance may pass the writer's index as last seen (the count came from elsewhere).
+    rb->reader_seen_write = rb->write_index.load(std::memory_order_acquire);
 }
 
 void ringbuffer_write_advance(ringbuffer_t* rb, std::uint64_t count) {
@@ -179,4 +199,6 @@ void ringbuffer_write_advance(ringbuffer_t* rb, std::uint64_t count) {
     const std::uint64_t w = rb->write_index.load(std::memory_order_relaxed);
     // Release: the bytes written in place are complete before the reader may see them.
     rb->write_index.store((w + count) & rb->size_mask, std::memory_order_release);
+    // Likewise for the reader's index as last seen.
+    rb->writer_seen_read = rb->read_index.load(std::memory_order_acquire);
 }

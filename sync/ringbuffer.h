@@ -20,7 +20,13 @@ struct ringbuffer_t {
     // use have one more: storing an index then takes no line away from the other side but the one it
     // must see, and neither side waits for a contended line to learn where and how much to copy.
     alignas(kRingbufferLine) std::atomic<std::uint64_t> write_index;
+    // The writer's last sight of read_index, on the writer's own line: a write that fits in the
+    // space it last saw needs not fetch the reader's line again. Read and written by ringbuffer_write
+    // only; any older sight is safe, as the space only grows on the writer's side.
+    std::uint64_t writer_seen_read;
     alignas(kRingbufferLine) std::atomic<std::uint64_t> read_index;
+    // The reader's last sight of write_index, likewise, for ringbuffer_read.
+    std::uint64_t reader_seen_write;
     alignas(kRingbufferLine) std::uint64_t size;
     std::uint64_t size_mask; // size - 1
     std::int32_t locked;     // 1 after ringbuffer_mlock

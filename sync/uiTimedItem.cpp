@@ -7,6 +7,7 @@
 #include <cstdio>
 
 uiTimedItem::uiTimedItem(GUI* ui, float* zone) : uiItem(ui, zone) {
+    const GUI::RegistryGuard guard(GUI::registryLock());
     if (GUI::gTimedZoneMap.count(fZone) != 0) {
         return;
     }
@@ -24,6 +25,7 @@ uiTimedItem::~uiTimedItem() {
     if (!fOwnsRing) {
         return;
     }
+    const GUI::RegistryGuard guard(GUI::registryLock());
     const auto entry = GUI::gTimedZoneMap.find(fZone);
     if (entry != GUI::gTimedZoneMap.end()) {
         ringbuffer_free(entry->second);
@@ -32,6 +34,7 @@ uiTimedItem::~uiTimedItem() {
 }
 
 void uiTimedItem::modifyZone(double date, float value) {
+    const GUI::RegistryGuard guard(GUI::registryLock());
     const auto entry = GUI::gTimedZoneMap.find(fZone);
     // Whole records only, so that a consumer can always read the ring 16 bytes at a time. This is
     // the ring's only writer, so the space seen here can only grow before the write.

@@ -9,6 +9,7 @@ uiTypedItem<float>::uiTypedItem(GUI* ui, float* zone)
 }
 
 void uiTypedItem<float>::modifyZone(float value) {
+    const GUI::RegistryGuard guard(GUI::registryLock());
     fCache = value;
     // Ordered comparison: equal values (and +0 against -0) leave the zone and the other items alone.
     if (loadZone(fZone) == value) {

@@ -1,6 +1,9 @@
 #include "api/flat/DspMorvaFlat.h"
 
 #include "api/MorvaPolyEngine.h"
+#include "audio/jackaudio.h"
+
+#include <memory>
 
 namespace {
 
@@ -25,6 +28,15 @@ constexpr unsigned long kNoVoice = 0;
 } // namespace
 
 extern "C" {
+
+MorvaPolyEngine* create(const char* client_name, bool auto_connect) {
+    // The facade's engine: the level meter on a JACK driver (its sound loader has nothing to load
+    // for the meter, which has no sound controls).
+    auto engine =
+        std::make_unique<MorvaPolyEngine>(nullptr, new jackaudio(auto_connect), nullptr, client_name);
+    // The driver has said why when it could not open a client; a handle that can never run helps no one.
+    return engine->hasAudioDriver() ? engine.release() : nullptr;
+}
 
 void destroy(MorvaPolyEngine* engine) {
     delete engine;
@@ -64,6 +76,10 @@ float getParamValue(MorvaPolyEngine* engine, const char* address) {
 
 void setParamIdValue(MorvaPolyEngine* engine, int index, float value) {
     onEngine(engine, [=](MorvaPolyEngine& e) { e.setParamValue(index, value); });
+}
+
+int getParamIndex(MorvaPolyEngine* engine, const char* address) {
+    return onEngine(engine, -1, [=](MorvaPolyEngine& e) { return e.getParamIndex(address); });
 }
 
 float getParamIdValue(MorvaPolyEngine* engine, int index) {

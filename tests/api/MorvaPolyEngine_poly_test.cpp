@@ -14,7 +14,13 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <climits>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -65,6 +71,115 @@ TEST(EngineNotes, TheLevelMeterAnswersEveryNoteAndVoiceOperationWithZero) {
     EXPECT_EQ(engine.getParamsCount(), 64);
 }
 
+// The engine and the facade refuse what the polyphonic processor refuses, with their "no voice".
+TEST(EngineNotes, PitchesAndVelocitiesOutside0To127GiveNoVoice) {
+    MorvaPolyEngine engine(new SineSynth(2), nullptr);
+    const unsigned long held = engine.keyOn(60, 100);
+    ASSERT_NE(held, 0u);
+    for (const int bad : {-2, -1, 128, INT_MAX, INT_MIN}) {
+        EXPECT_EQ(engine.keyOn(bad, 100), 0u) << bad;
+        EXPECT_EQ(engine.keyOn(60, bad), 0u) << bad;
+        EXPECT_EQ(engine.keyOff(bad, 127), 0) << bad;
+        EXPECT_EQ(engine.keyOff(60, bad), 0) << bad;
+    }
+    EXPECT_TRUE(pitchIsPlaying(engine, 60)) << "the held note was left alone";
+    for (const int good : {0, 127}) {
+        EXPECT_NE(engine.keyOn(good, 100), 0u) << good;
+        EXPECT_EQ(engine.keyOff(good, 127), 1) << good;
+    }
+}
+
+// A synthesiser whose every voice takes 3 ms a block: 8 of them overrun every period of the server.
+class SlowSynth : public SineSynth {
+public:
+    explicit SlowSynth(int nvoices) : SineSynth(nvoices), fCount(nvoices) {}
+    dsp* clone() override { return new SlowSynth(fCount); }
+    using dsp::compute;
+    void compute(int count, float** inputs, float** outputs) override {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        SineSynth::compute(count, inputs, outputs);
+    }
+
+private:
+    int fCount;
+};
+
+// Ends the program with a message when a call it watches has not returned within its limit: a call
+// that never returns cannot be failed any other way.
+class Watchdog {
+public:
+    Watchdog() : fThread([this] { watch(); }) {}
+    ~Watchdog() {
+        {
+            const std::lock_guard<std::mutex> lock(fMutex);
+            fDone = true;
+        }
+        fWake.notify_one();
+        fThread.join();
+    }
+    template <class Call>
+    auto operator()(const char* what, Call&& call) {
+        {
+            const std::lock_guard<std::mutex> lock(fMutex);
+            fWhat = what;
+            fDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        }
+        auto result = call();
+        const std::lock_guard<std::mutex> lock(fMutex);
+        fWhat = nullptr;
+        return result;
+    }
+
+private:
+    void watch() {
+        std::unique_lock<std::mutex> lock(fMutex);
+        while (!fDone) {
+            fWake.wait_for(lock, std::chrono::milliseconds(50));
+            if (fWhat && std::chrono::steady_clock::now() > fDeadline) {
+                std::fprintf(stderr, "%s did not return within 5 s\n", fWhat);
+                std::_Exit(1);
+            }
+        }
+    }
+    std::mutex fMutex;
+    std::condition_variable fWake;
+    const char* fWhat = nullptr;
+    std::chrono::steady_clock::time_point fDeadline;
+    bool fDone = false;
+    std::thread fThread;
+};
+
+class OverrunningEngine : public JackTest {};
+
+// Stopped while its block overruns, the engine must not leave a voice marked as being computed:
+// every note after a restart takes a voice and returns.
+TEST_F(OverrunningEngine, StoppedMidBlockAndRestartedEveryNoteTakesAVoice) {
+    MorvaPolyEngine engine(new SlowSynth(8), new jackaudio(false));
+    Watchdog watchdog;
+    std::mt19937 random(21);
+    testing::internal::CaptureStdout(); // the steal lines
+    ASSERT_TRUE(engine.start());
+    for (int cycle = 0; cycle < 12; ++cycle) {
+        for (int n = 0; n < 8; ++n) {
+            EXPECT_NE(watchdog("keyOn before the stop", [&] { return engine.keyOn(40 + n, 100); }), 0u);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(random() % 40));
+        watchdog("stop", [&] {
+            engine.stop();
+            return 0;
+        });
+        ASSERT_TRUE(engine.start());
+        for (int n = 0; n < 16; ++n) {
+            EXPECT_NE(watchdog("keyOn after the restart", [&] { return engine.keyOn(60 + n, 100); }), 0u)
+                << "cycle " << cycle << " note " << n;
+        }
+    }
+    engine.stop();
+    testing::internal::GetCapturedStdout();
+}
+
 // The facade around a processor of the test's own, without a driver.
 class TestFacade : public DspMorva {
 public:
@@ -80,6 +195,8 @@ TEST(FacadeNotes, ForwardToTheEngineWithVelocity127ForANoteOff) {
     TestFacade synth(new SineSynth(4));
     const unsigned long voice = synth.keyOn(69, 127);
     ASSERT_NE(voice, 0u);
+    EXPECT_EQ(synth.keyOn(-1, 100), 0u);
+    EXPECT_EQ(synth.keyOff(128), 0);
     EXPECT_EQ(synth.getVoiceParamValue("/synth/gain", voice), 1.0f);
     EXPECT_STREQ(synth.getVoiceParamAddress(1, voice), "/synth/gain");
     synth.setVoiceParamValue(3, voice, 0.75f);
@@ -142,6 +259,37 @@ TEST(EnginePolyphony, NeedsAVoiceCountAndEitherAKeywordOrNoteControls) {
          }) {
         MorvaPolyEngine engine(new BindingsDsp(c.controls, c.global), nullptr, nullptr);
         EXPECT_EQ(engine.keyOn(60, 100) != 0, c.polyphonic) << c.name;
+    }
+}
+
+// A voice is a whole copy of the processor: a count from metadata is capped before it exhausts
+// memory, and the cap is said.
+TEST(EnginePolyphony, VoiceCountIsCappedWithALine) {
+    const std::vector<TestControl> notes{{K::HSlider, "freq"}, {K::Button, "gate"}, {K::HSlider, "gain"}};
+    struct Case {
+        std::string asked;
+        bool capped;
+    };
+    for (const Case& c : {Case{std::to_string(kMostVoices), false},
+                          Case{std::to_string(kMostVoices + 1), true}, Case{"100000", true}}) {
+        testing::internal::CaptureStderr();
+        MorvaPolyEngine engine(new BindingsDsp(notes, {{"nvoices", c.asked}}), nullptr, nullptr);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        engine.setGroup(false);
+        RecordingUI described;
+        engine.buildUserInterface(&described);
+        // Each voice's box, labelled V1, V2, ... when there are many.
+        int voices = 0;
+        for (const RecordedCall& call : described.calls) {
+            voices += call.label.size() > 1 && call.label[0] == 'V' &&
+                              call.label.find_first_not_of("0123456789", 1) == std::string::npos
+                          ? 1
+                          : 0;
+        }
+        EXPECT_EQ(voices, kMostVoices) << c.asked;
+        EXPECT_EQ(errors,
+                  c.capped ? "nvoices " + c.asked + " is more than 256: running with 256 voices\n" : "")
+            << c.asked;
     }
 }
 

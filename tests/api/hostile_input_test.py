@@ -21,6 +21,7 @@ SIGNATURES = {
     "getParamsCount": (C_INT, []),
     "setParamValue": (None, [C_CHAR_P, C_FLOAT]),
     "getParamValue": (C_FLOAT, [C_CHAR_P]),
+    "getParamIndex": (C_INT, [C_CHAR_P]),
     "setParamIdValue": (None, [C_INT, C_FLOAT]),
     "getParamIdValue": (C_FLOAT, [C_INT]),
     "getParamAddress": (C_CHAR_P, [C_INT]),
@@ -56,6 +57,10 @@ HOSTILE_CALLS = [
     ("getParamValue", [b"/Meter/x"], 0.0),
     ("getParamValue", [LONG_ADDRESS], 0.0),
     ("getParamValue", [BAD_BYTES], 0.0),
+    ("getParamIndex", [None], -1),
+    ("getParamIndex", [b"/Meter/x"], -1),
+    ("getParamIndex", [LONG_ADDRESS], -1),
+    ("getParamIndex", [BAD_BYTES], -1),
     ("setParamValue", [None, 1.0], None),
     ("setParamValue", [b"/Meter/x", 1.0], None),
     ("getParamIdValue", [-1], 0.0),
@@ -96,6 +101,9 @@ NULL_HANDLE_CALLS = [
 ]
 
 # Voice handles that name none of a synthesiser's voices, given the handle of a real one.
+# Functions that make a handle instead of taking one: the C++ tests give them their hostile names.
+HANDLE_MAKERS = {"create"}
+
 MADE_UP_HANDLES = [
     ("none", lambda real: 0),
     ("five", lambda real: 5),
@@ -167,9 +175,9 @@ class HostileInput(unittest.TestCase):
                              capture_output=True, text=True, check=True).stdout
         exported = {f[2] for f in (line.split() for line in out.splitlines())
                     if len(f) == 3 and f[1] == "T" and not f[2].startswith("_")}
-        self.assertEqual(set(SIGNATURES), exported)
+        self.assertEqual(set(SIGNATURES) | HANDLE_MAKERS, exported)
         called = {name for name, _, _ in HOSTILE_CALLS + NULL_HANDLE_CALLS}
-        self.assertEqual(called, exported)
+        self.assertEqual(called | HANDLE_MAKERS, exported)
 
 
 if __name__ == "__main__":

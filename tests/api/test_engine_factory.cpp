@@ -1,4 +1,4 @@
-// Test-only: hands out an engine handle for the flat functions, which have no creation function.
+// Test-only: engine handles for the flat functions that need no JACK server, unlike create's.
 #include "api/MorvaPolyEngine.h"
 
 #include "poly/SineSynth.h"

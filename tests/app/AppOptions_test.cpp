@@ -17,7 +17,11 @@ TEST(AppOptions, GoodCommandLinesSetWhatTheyName) {
         EXPECT_FALSE(none.options.server);
         EXPECT_FALSE(none.options.connect);
         EXPECT_EQ(none.options.holdSeconds, 0.0);
-        EXPECT_EQ(none.options.framesPerSecond, 60);
+        EXPECT_EQ(none.options.framesPerSecond, 30);
+        EXPECT_EQ(none.options.overThresholdDb, 0.0f);
+        EXPECT_EQ(none.options.windowWidth, 601u);
+        EXPECT_EQ(none.options.windowHeight, 451u);
+        EXPECT_FALSE(none.options.fullscreen);
     }
     const AppCommand all = parseAppOptions({"--name", "dome2", "--server=studio", "--connect",
                                             "system:capture_.*", "--hold=1.5", "--fps", "1", "--fps=1000"});
@@ -27,10 +31,19 @@ TEST(AppOptions, GoodCommandLinesSetWhatTheyName) {
     EXPECT_EQ(all.options.connect, "system:capture_.*");
     EXPECT_EQ(all.options.holdSeconds, 1.5);
     EXPECT_EQ(all.options.framesPerSecond, 1000); // the later one wins
+    const AppCommand display = parseAppOptions({"--over", "-6.5", "--size=1202x902", "--fullscreen"});
+    ASSERT_EQ(display.action, AppCommand::Action::run) << display.message;
+    EXPECT_EQ(display.options.overThresholdDb, -6.5f);
+    EXPECT_EQ(display.options.windowWidth, 1202u);
+    EXPECT_EQ(display.options.windowHeight, 902u);
+    EXPECT_TRUE(display.options.fullscreen);
 
     // The edges of each range are accepted.
     EXPECT_EQ(parseAppOptions({"--hold", "60"}).options.holdSeconds, 60.0);
     EXPECT_EQ(parseAppOptions({"--hold", "0"}).options.holdSeconds, 0.0);
+    EXPECT_EQ(parseAppOptions({"--over", "-30"}).options.overThresholdDb, -30.0f);
+    EXPECT_EQ(parseAppOptions({"--over", "10"}).options.overThresholdDb, 10.0f);
+    EXPECT_EQ(parseAppOptions({"--size", "301x226"}).options.windowHeight, 226u);
     EXPECT_EQ(parseAppOptions({"--name", std::string(63, 'n')}).action, AppCommand::Action::run);
     // --help ends the reading, so what follows it is not judged.
     EXPECT_EQ(parseAppOptions({"--fps", "5", "--help", "--bogus"}).action, AppCommand::Action::help);

@@ -1,10 +1,14 @@
 #include "AppUnderTest.h"
 
+#include "app/MeterLayout.h"
+
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <utility>
 
 std::vector<std::string> ownLines(const std::string& output) {
     std::vector<std::string> lines;
@@ -31,6 +35,38 @@ std::chrono::duration<double> cpuTimeOf(pid_t pid) {
     }
     return std::chrono::duration<double>(static_cast<double>(ticks) /
                                          static_cast<double>(sysconf(_SC_CLK_TCK)));
+}
+
+RingPixel overRingPixel(int channel) {
+    sf::Image ring;
+    sf::Image labels;
+    EXPECT_TRUE(ring.loadFromFile(std::string(IMAGES_DIR) + "/over.png"));
+    EXPECT_TRUE(labels.loadFromFile(std::string(IMAGES_DIR) + "/labels.png"));
+    const int d = static_cast<int>(ring.getSize().x / 2);
+    const int cx = static_cast<int>(kMeterLayout[channel].x);
+    const int cy = static_cast<int>(kMeterLayout[channel].y);
+    // Outwards from the centre left, right, up and down: the first opaque pixel of the ring.
+    for (const auto& [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
+        for (int r = 0; r < d; ++r) {
+            const sf::Color p =
+                ring.getPixel(static_cast<unsigned>(d + dx * r), static_cast<unsigned>(d + dy * r));
+            const unsigned x = static_cast<unsigned>(cx + dx * r);
+            const unsigned y = static_cast<unsigned>(cy + dy * r);
+            if (p.a == 255 && (p.r + p.g + p.b) / 3 > 100) {
+                if (labels.getPixel(x, y).a == 0) {
+                    return {x, y, p};
+                }
+                break;
+            }
+        }
+    }
+    ADD_FAILURE() << "no ring pixel clear of the numbers around channel " << channel;
+    return {0, 0, sf::Color::Transparent};
+}
+
+bool shows(const sf::Image& scene, const RingPixel& ring, int tolerance) {
+    return ring.x < scene.getSize().x && ring.y < scene.getSize().y &&
+           pixelNear(scene.getPixel(ring.x, ring.y), ring.colour, tolerance);
 }
 
 PictureFolder::PictureFolder(const std::vector<std::string>& leftOut)
@@ -73,6 +109,21 @@ void AppUnderTest::closeAndExpectCleanEnd(ChildProcess& app, Window window) {
     const auto lines = ownLines(app.output());
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "Morva is Running =0");
+}
+
+bool AppUnderTest::xdotool(const std::string& arguments) {
+    return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+bool AppUnderTest::pressKey(Window window, const std::string& key) {
+    // Without a window manager nothing gives a new window the focus, and keys go to the focus.
+    const std::string id = std::to_string(window);
+    return xdotool("windowfocus --sync " + id) && xdotool("key --clearmodifiers " + key);
+}
+
+bool AppUnderTest::pointAt(Window window, int x, int y, bool click) {
+    return xdotool("mousemove --sync --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+                   std::to_string(y) + (click ? " click 1" : ""));
 }
 
 std::optional<double> AppUnderTest::framesPerSecond(const std::string& errors) {

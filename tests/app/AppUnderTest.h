@@ -39,6 +39,17 @@ private:
     std::filesystem::path fPath;
 };
 
+// A fully drawn pixel of the over ring around a channel's point that no number covers, in scene
+// pixels, and the ring's colour there.
+struct RingPixel {
+    unsigned x;
+    unsigned y;
+    sf::Color colour;
+};
+RingPixel overRingPixel(int channel);
+// Whether a picture of the scene at its own size shows that ring pixel.
+bool shows(const sf::Image& scene, const RingPixel& ring, int tolerance = 6);
+
 class AppUnderTest : public JackDisplayTest {
 protected:
     // Runs the application from a folder that holds images/, as a user would. In sanitizer builds
@@ -53,6 +64,13 @@ protected:
 
     Window waitForWindow(ChildProcess& app, const std::string& title = kTitle);
     void closeAndExpectCleanEnd(ChildProcess& app, Window window);
+
+    // Runs xdotool with these arguments on the test's display: keys and clicks as a user gives them.
+    static bool xdotool(const std::string& arguments);
+    // Gives the window the keyboard focus and presses one key (an X key name, "r", "F11").
+    static bool pressKey(Window window, const std::string& key);
+    // Moves the pointer to a point of the window, in window pixels, and clicks there when asked.
+    static bool pointAt(Window window, int x, int y, bool click = false);
 
     // The "frames drawn: N in T s" report the application gives at exit when asked.
     static std::optional<double> framesPerSecond(const std::string& errors);

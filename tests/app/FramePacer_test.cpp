@@ -18,20 +18,20 @@ struct Turn {
 
 // A script of loop turns at 60 frames per second (16.7 ms apart at most): a change is drawn at
 // once when the last frame is old enough, held back otherwise, and an unchanged window is
-// redrawn only when its last frame is 250 ms old.
+// redrawn only when its last frame is a second old.
 TEST(FramePacer, DrawsChangesAtMostAtItsRateAndRefreshesAStaleWindow) {
     FramePacer pacer(60);
     const Clock::time_point start{};
     const std::vector<Turn> script = {
-        {0ms, false, true},    // the first frame
-        {5ms, true, false},    // too soon after it
-        {16ms, true, false},   // still inside 1/60 s
-        {17ms, true, true},    // now
-        {30ms, false, false},  // nothing changed
-        {200ms, false, false}, // nothing changed, not stale yet
-        {266ms, false, false}, // 249 ms after the last frame
-        {267ms, false, true},  // 250 ms: redrawn although unchanged
-        {290ms, true, true},   // a change 23 ms later
+        {0ms, false, true},     // the first frame
+        {5ms, true, false},     // too soon after it
+        {16ms, true, false},    // still inside 1/60 s
+        {17ms, true, true},     // now
+        {30ms, false, false},   // nothing changed
+        {200ms, false, false},  // nothing changed, not stale yet
+        {1016ms, false, false}, // 999 ms after the last frame
+        {1017ms, false, true},  // 1 s: redrawn although unchanged
+        {1040ms, true, true},   // a change 23 ms later
     };
     for (const Turn& turn : script) {
         const bool draws = pacer.shouldDraw(start + turn.at, turn.changed);

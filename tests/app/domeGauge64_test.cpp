@@ -128,6 +128,12 @@ TEST_F(DomeGauge64, MissingPictureEndsWithStatusOneBeforeAnyJackClient) {
     EXPECT_FALSE(clientSeen);
     EXPECT_TRUE(ownLines(app->output()).empty()) << app->output();
     EXPECT_EQ(app->output().find("physical input"), std::string::npos) << "a JACK client was opened";
+    // Besides SFML's line naming the file, where the pictures were looked for and what to do.
+    EXPECT_NE(app->errors().find("domeGauge64: the pictures are looked for in " +
+                                 (fs::canonical(folder.path()) / "images").string() +
+                                 "/; start the program from the build folder"),
+              std::string::npos)
+        << app->errors();
 }
 
 // Without a server the window shows the background with the no-server note in its corner, and no

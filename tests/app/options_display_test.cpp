@@ -10,9 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -93,6 +99,87 @@ INSTANTIATE_TEST_SUITE_P(
                                 "connected 2 ports matching '^dg_other:' to peakwatch:in_0..in_1"},
                     ConnectCase{
                         "no_such_client:", {}, "--connect: no output port matches 'no_such_client:'"}));
+
+// The patching client's name is cut to fit: a meter with the longest name still gets its inputs.
+TEST_F(Options, ConnectWorksUnderTheLongestClientName) {
+    const std::string name(63, 'm');
+    JackTestClient source("dg_src", 0, 2);
+    ASSERT_TRUE(source.activate());
+    auto app = launch({"--name", name, "--connect", "^dg_src:"});
+    const std::string line = "connected 2 ports matching '^dg_src:' to " + name + ":in_0..in_1\n";
+    ASSERT_TRUE(app->waitForOutput(line, kStartMs)) << app->output() << app->errors();
+    EXPECT_EQ(jacktest::connectionsOf(source.handle(), name + ":in_1"),
+              std::vector<std::string>{"dg_src:out_1"});
+    const Window window = waitForWindow(*app, "domeGauge64 (" + name + ")");
+    ASSERT_NE(window, 0u);
+    closeAndExpectCleanEnd(*app, window);
+}
+
+struct StopCase {
+    int signal;
+    bool clientOpen; // else the program hangs opening the display, before any JACK client exists
+    int status;
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << (c.signal == SIGINT ? "SIGINT" : "SIGTERM") << (c.clientOpen ? " while running" : " at start");
+}
+
+// True once the program's main thread waits in the opening of a FIFO, as the kernel reports it.
+bool waitsForAFifoWriter(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+        std::string waiting;
+        if (!(wchan >> waiting)) {
+            return false; // the program ended
+        }
+        if (waiting == "wait_for_partner") {
+            return true;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+class Stop : public AppUnderTest, public testing::WithParamInterface<StopCase> {};
+
+// A stop request ends the program promptly wherever it waits: before its JACK client is open at
+// once, with the status a shell gives a program ended by that signal; afterwards through the clean
+// JACK shutdown, with status 0.
+TEST_P(Stop, EndsTheProgramPromptlyWithItsStatus) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("dg_stop_" + std::to_string(getpid()) + "_" + std::to_string(GetParam().signal));
+    std::filesystem::create_directories(folder);
+    // Reading the display's authority from a pipe with no writer blocks inside the X library.
+    const std::string authority = (folder / "xauthority").string();
+    ASSERT_EQ(mkfifo(authority.c_str(), 0600), 0);
+    std::vector<std::string> environment;
+    if (!GetParam().clientOpen) {
+        environment.push_back("XAUTHORITY=" + authority);
+    }
+    auto app = launch({}, environment);
+    if (GetParam().clientOpen) {
+        ASSERT_TRUE(app->waitForOutput("Morva is Running =1\n", kStartMs)) << app->output() << app->errors();
+    } else {
+        ASSERT_TRUE(waitsForAFifoWriter(app->pid()))
+            << "never blocked on the display's authority: " << app->errors();
+    }
+    app->signal(GetParam().signal);
+    const auto status = app->waitForExit(3000);
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(status.has_value()) << "still running 3 s after the signal, or killed by it: "
+                                    << app->errors();
+    EXPECT_EQ(*status, GetParam().status);
+    if (GetParam().clientOpen) {
+        EXPECT_NE(app->output().find("Morva is Running =0\n"), std::string::npos) << app->output();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Stop,
+                         testing::Values(StopCase{SIGTERM, false, 143}, StopCase{SIGINT, false, 130},
+                                         StopCase{SIGTERM, true, 0}, StopCase{SIGINT, true, 0}));
 
 // The colour a picture's pixel (px, py) shows when the picture is drawn centred on a channel's point.
 sf::Color overBackground(const sf::Image& picture, int offset, unsigned px, unsigned py, int channel) {
@@ -195,7 +282,7 @@ TEST_P(FrameRate, StaysAtOrBelowItsCap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Caps, FrameRate,
-                         testing::Values(RateCase{"10", 10.0, 5.0}, RateCase{nullptr, 60.0, 15.0}),
+                         testing::Values(RateCase{"10", 10.0, 5.0}, RateCase{nullptr, 30.0, 15.0}),
                          [](const testing::TestParamInfo<RateCase>& c) {
                              return c.param.fps ? std::string("Fps") + c.param.fps : std::string("Default");
                          });

@@ -48,30 +48,46 @@ TEST_P(CommandLine, IsJudgedBeforeAnyWindowOrClient) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, CommandLine,
-    testing::Values(CommandCase{{"--help"}, 0, ""}, CommandCase{{"-h"}, 0, ""},
-                    CommandCase{{"--fps", "30", "--help"}, 0, ""},
-                    CommandCase{{"--bogus"}, 2, "unknown option '--bogus'"},
-                    CommandCase{{"peakwatch"}, 2, "unexpected argument 'peakwatch'"},
-                    CommandCase{{"--help=1"}, 2, "--help: takes no value"},
-                    CommandCase{{"--name"}, 2, "--name: needs a value"},
-                    CommandCase{{"--name="}, 2, "--name: the client name is empty"},
-                    CommandCase{{"--name", "a:b"}, 2, "--name: 'a:b' contains ':'"},
-                    CommandCase{{"--name", std::string(64, 'n')},
-                                2,
-                                "--name: '" + std::string(64, 'n') + "' is longer than 63 characters"},
-                    CommandCase{{"--server="}, 2, "--server: the server name is empty"},
-                    CommandCase{{"--connect", "system:(capture"},
-                                2,
-                                "--connect: 'system:(capture' is not a regular expression"},
-                    CommandCase{{"--hold", "-1"}, 2, "--hold: '-1' is not 0..60 seconds"},
-                    CommandCase{{"--hold", "61"}, 2, "--hold: '61' is not 0..60 seconds"},
-                    CommandCase{{"--hold=nan"}, 2, "--hold: 'nan' is not a number of seconds"},
-                    CommandCase{{"--hold", "1s"}, 2, "--hold: '1s' is not a number of seconds"},
-                    CommandCase{{"--fps", "0"}, 2, "--fps: '0' is not a frame rate 1..1000"},
-                    CommandCase{{"--fps", "2.5"}, 2, "--fps: '2.5' is not a frame rate 1..1000"},
-                    CommandCase{{"--fps", "1001"}, 2, "--fps: '1001' is not a frame rate 1..1000"},
-                    CommandCase{{"--fps", "30", "--fps", "x"}, 2, "--fps: 'x' is not a frame rate 1..1000"},
-                    CommandCase{{"--layout="}, 2, "--layout: the file name is empty"}));
+    testing::Values(
+        CommandCase{{"--help"}, 0, ""}, CommandCase{{"-h"}, 0, ""},
+        CommandCase{{"--fps", "30", "--help"}, 0, ""},
+        CommandCase{{"--bogus"}, 2, "unknown option '--bogus'"},
+        CommandCase{{"peakwatch"}, 2, "unexpected argument 'peakwatch'"},
+        CommandCase{{"--help=1"}, 2, "--help: takes no value"},
+        CommandCase{{"--name"}, 2, "--name: needs a value"},
+        CommandCase{{"--name="}, 2, "--name: the client name is empty"},
+        CommandCase{{"--name", "a:b"}, 2, "--name: 'a:b' contains ':'"},
+        CommandCase{{"--name", std::string(64, 'n')},
+                    2,
+                    "--name: '" + std::string(64, 'n') + "' is longer than 63 characters"},
+        CommandCase{{"--server="}, 2, "--server: the server name is empty"},
+        CommandCase{{"--server", std::string(270, 's')},
+                    2,
+                    "--server: the server name is 270 characters long, longer than JACK's 255"},
+        CommandCase{{"--connect", "(.*)(.*)\\2\\1x"},
+                    2,
+                    "--connect: '(.*)(.*)\\2\\1x' has a back-reference (\\2), which port "
+                    "patterns cannot take"},
+        CommandCase{{"--connect=.{0,32767}"}, 2, "--connect: '.{0,32767}' repeats more than 100 times"},
+        CommandCase{
+            {"--connect", "system:(capture"}, 2, "--connect: 'system:(capture' is not a regular expression"},
+        CommandCase{{"--hold", "-1"}, 2, "--hold: '-1' is not 0..60 seconds"},
+        CommandCase{{"--hold", "61"}, 2, "--hold: '61' is not 0..60 seconds"},
+        CommandCase{{"--hold=nan"}, 2, "--hold: 'nan' is not a number of seconds"},
+        CommandCase{{"--hold", "1s"}, 2, "--hold: '1s' is not a number of seconds"},
+        CommandCase{{"--fps", "0"}, 2, "--fps: '0' is not a frame rate 1..1000"},
+        CommandCase{{"--fps", "2.5"}, 2, "--fps: '2.5' is not a frame rate 1..1000"},
+        CommandCase{{"--fps", "1001"}, 2, "--fps: '1001' is not a frame rate 1..1000"},
+        CommandCase{{"--fps", "30", "--fps", "x"}, 2, "--fps: 'x' is not a frame rate 1..1000"},
+        CommandCase{{"--over", "-30.5"}, 2, "--over: '-30.5' is not a level -30..10 dB"},
+        CommandCase{{"--over=10.1"}, 2, "--over: '10.1' is not a level -30..10 dB"},
+        CommandCase{{"--over", "nan"}, 2, "--over: 'nan' is not a level -30..10 dB"},
+        CommandCase{{"--size", "300x226"}, 2, "--size: '300x226' is not a size WxH of at least 301x226"},
+        CommandCase{{"--size", "601x225"}, 2, "--size: '601x225' is not a size WxH of at least 301x226"},
+        CommandCase{{"--size", "601"}, 2, "--size: '601' is not a size WxH of at least 301x226"},
+        CommandCase{{"--size", "601x451x2"}, 2, "--size: '601x451x2' is not a size WxH of at least 301x226"},
+        CommandCase{{"--fullscreen=1"}, 2, "--fullscreen: takes no value"},
+        CommandCase{{"--layout="}, 2, "--layout: the file name is empty"}));
 
 struct LayoutCase {
     const char* name;
@@ -141,6 +157,24 @@ TEST(NoDisplay, SaysSoInOneLineAndEndsWithStatusOne) {
                       "; run it on a desktop, or through scripts/run, which starts a virtual one\n");
         EXPECT_EQ(app.output(), "") << "nothing else was started";
     }
+}
+
+// libjack overran its stack on such a name; the meter says what is wrong instead. A --server
+// given beside it makes the environment's name irrelevant.
+TEST(OverlongServerName, FromTheEnvironmentEndsWithStatusOneAndOneLine) {
+    const std::string environment = "JACK_DEFAULT_SERVER=" + std::string(270, 's');
+    ChildProcess app({DOMEGAUGE_APP}, "", {"DISPLAY=", environment, "ASAN_OPTIONS=detect_leaks=0"});
+    const auto status = app.waitForExit(20000);
+    ASSERT_TRUE(status.has_value()) << "killed by a signal? " << app.errors();
+    EXPECT_EQ(*status, 1);
+    EXPECT_EQ(app.errors(),
+              "domeGauge64: JACK_DEFAULT_SERVER is 270 characters long, longer than JACK's 255 for "
+              "a server name; set it to the name of a running server, or unset it\n");
+
+    ChildProcess named({DOMEGAUGE_APP, "--server", "studio"}, "",
+                       {"DISPLAY=", environment, "ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_TRUE(named.waitForExit(20000).has_value());
+    EXPECT_NE(named.errors().find("cannot open the X display"), std::string::npos) << named.errors();
 }
 
 } // namespace

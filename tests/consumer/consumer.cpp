@@ -36,7 +36,7 @@ void facade() {
 }
 
 void flatFunctions() {
-    // No flat function creates a handle: the program makes the engine, the functions take it over.
+    // An engine of the program's own making: the flat functions take those as they take create's.
     MorvaPolyEngine* handle = new MorvaPolyEngine(nullptr, new jackaudio(false));
     check(start(handle), "start does not start the engine");
     check(isRunning(handle), "isRunning is false after start");

@@ -1,5 +1,7 @@
 #include "json/ReadingPrimitives.h"
 
+#include "FifoWithoutWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -48,6 +50,12 @@ INSTANTIATE_TEST_SUITE_P(
                     StringCase{R"("\ud83d\u0041")", true,
                                "\xEF\xBF\xBD"
                                "A",
+                               ""},
+                    // A NUL would cut the label where it is handed on as a C string: it is
+                    // replaced, and the text stays whole.
+                    StringCase{R"("a\u0000b")", true,
+                               "a\xEF\xBF\xBD"
+                               "b",
                                ""},
                     // A backslash that starts no escape is an ordinary character.
                     StringCase{R"("a\qb" x)", true, "a\\qb", " x"},
@@ -265,6 +273,14 @@ TEST_F(PathToContent, ReadsUpToTheFirstNulOrGivesNothing) {
     EXPECT_EQ(pathToContent(empty.string()), "");
     EXPECT_EQ(pathToContent((fDir / "missing.json").string()), "");
     EXPECT_EQ(pathToContent(fDir.string()), "");
+}
+
+// Opening a FIFO before checking it waited for a writer for ever.
+TEST_F(PathToContent, FifoGivesNothingAtOnce) {
+    const FifoWithoutWriter fifo(fDir / "pipe.json");
+    std::string content = "untouched";
+    ASSERT_TRUE(fifo.returnsPromptly([&] { content = pathToContent(fifo.path()); })) << "the opening blocked";
+    EXPECT_EQ(content, "");
 }
 
 } // namespace

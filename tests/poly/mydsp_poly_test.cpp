@@ -146,6 +146,49 @@ TEST(NoteOff, ReleasesTheOldestVoiceOfThePitchOrSaysThatNoneHasIt) {
     EXPECT_EQ(poly.states(), (std::vector<int>{-2, 64, 60, -1}));
 }
 
+// Pitches and velocities are MIDI data bytes: anything outside 0..127 is refused and changes no
+// voice, whatever state the voices are in (a negative pitch would otherwise pass for a state).
+TEST(NoteRange, PitchesAndVelocitiesOutside0To127AreRefusedAndChangeNothing) {
+    struct Case {
+        int pitch;
+        int velocity;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {-2, 100, false},  {-1, 100, false},      {0, 100, true},        {127, 100, true},
+        {128, 100, false}, {INT_MAX, 100, false}, {INT_MIN, 100, false}, {60, -1, false},
+        {60, 128, false},  {60, INT_MAX, false},  {60, INT_MIN, false},  {60, 0, true},
+    };
+    for (const Case& c : cases) {
+        // Playing, releasing, taken without pitch, idle.
+        OpenPoly poly(new SineSynth(4), 4);
+        poly.keyOn(0, 60, 100);
+        poly.keyOn(0, 64, 100);
+        poly.keyOff(0, 64, 0);
+        poly.newVoice();
+        const std::vector<int> before = {60, -2, 0, -1};
+        ASSERT_EQ(poly.states(), before);
+        const int stamp = poly.fNextStamp;
+
+        MapUI* voice = poly.keyOn(0, c.pitch, c.velocity);
+        if (c.accepted) {
+            ASSERT_NE(voice, nullptr) << c.pitch << " " << c.velocity;
+            EXPECT_EQ(poly.states()[3], c.pitch);
+            continue;
+        }
+        EXPECT_EQ(voice, nullptr) << c.pitch << " " << c.velocity;
+        EXPECT_EQ(poly.states(), before) << "keyOn " << c.pitch << " " << c.velocity;
+        EXPECT_EQ(poly.fNextStamp, stamp) << "no voice was taken";
+        EXPECT_EQ(poly.voice(3).getParamValue("/synth/gate"), 0.0f);
+
+        testing::internal::CaptureStdout();
+        poly.keyOff(0, c.pitch, c.velocity);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(poly.states(), before) << "keyOff " << c.pitch << " " << c.velocity;
+        EXPECT_EQ(poly.voice(0).getParamValue("/synth/gate"), 1.0f);
+    }
+}
+
 TEST(ControllerMessages, AllNotesOffAndAllSoundOffReleaseEveryVoiceOthersNothing) {
     struct Case {
         int controller;

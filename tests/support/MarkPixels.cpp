@@ -15,6 +15,14 @@ sf::Vector2u pointOf(int channel) {
     return {static_cast<unsigned>(p.x), static_cast<unsigned>(p.y)};
 }
 
+// `top` blended over `under`, as the display draws its pictures.
+sf::Color over(sf::Color top, sf::Color under) {
+    auto blend = [&](sf::Uint8 t, sf::Uint8 u) {
+        return static_cast<sf::Uint8>(std::lround((t * top.a + u * (255 - top.a)) / 255.0));
+    };
+    return {blend(top.r, under.r), blend(top.g, under.g), blend(top.b, under.b)};
+}
+
 } // namespace
 
 MarkPixels::MarkPixels(const std::string& imagesDir) {
@@ -24,17 +32,15 @@ MarkPixels::MarkPixels(const std::string& imagesDir) {
         const auto file = std::filesystem::path(kBandPictures[b].file).filename();
         fLoaded = fMarks[b].loadFromFile((folder / file).string()) && fLoaded;
     }
+    fLoaded = fLabels.loadFromFile((folder / "labels.png").string()) && fLoaded;
 }
 
 sf::Color MarkPixels::markOverBackground(int band, int channel) const {
     const auto d = static_cast<unsigned>(kBandPictures[static_cast<std::size_t>(band - 1)].offset);
     const sf::Color m = fMarks[static_cast<std::size_t>(band - 1)].getPixel(d, d);
     const sf::Vector2u point = pointOf(channel);
-    const sf::Color b = fBackground.getPixel(point.x, point.y);
-    auto blend = [&](sf::Uint8 top, sf::Uint8 under) {
-        return static_cast<sf::Uint8>(std::lround((top * m.a + under * (255 - m.a)) / 255.0));
-    };
-    return {blend(m.r, b.r), blend(m.g, b.g), blend(m.b, b.b)};
+    const sf::Color marked = over(m, fBackground.getPixel(point.x, point.y));
+    return over(fLabels.getPixel(point.x, point.y), marked);
 }
 
 bool MarkPixels::shows(const sf::Image& shot, int band, int channel, int tolerance) const {

@@ -11,12 +11,14 @@
 
 class MarkPixels {
 public:
-    // Loads the background and the seven band pictures from the build's picture folder.
+    // Loads the background, the seven band pictures and the speakers' numbers drawn over them from
+    // the build's picture folder.
     explicit MarkPixels(const std::string& imagesDir);
 
     bool loaded() const { return fLoaded; }
 
-    // The pixel at channel's point with band's (1..7) mark centred on it, blended over the background.
+    // The pixel at channel's point with band's (1..7) mark centred on it, blended over the background,
+    // and the numbers' overlay over both.
     sf::Color markOverBackground(int band, int channel) const;
 
     // Whether a screenshot of the window shows band's mark centred on channel's point (false for
@@ -26,6 +28,7 @@ public:
 private:
     sf::Image fBackground;
     std::array<sf::Image, 7> fMarks;
+    sf::Image fLabels;
     bool fLoaded = true;
 };
 

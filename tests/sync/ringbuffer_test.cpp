@@ -156,6 +156,43 @@ TEST(Ringbuffer, InPlaceWorkThroughVectorsAndAdvances) {
     EXPECT_EQ(rb->read_index.load(), 6u);
 }
 
+// Each side remembers where it last saw the other side's index; whatever moved the indices since
+// (a reset, an advance by a count taken elsewhere, in-place work), a read returns exactly the bytes
+// written after it and a write fills exactly the space left.
+TEST(Ringbuffer, ReadsAndWritesSeeTheOtherSideAfterResetsAndAdvances) {
+    struct Case {
+        const char* what;
+        void (*moveIndices)(ringbuffer_t*);
+    };
+    const Case cases[] = {
+        {"reset", [](ringbuffer_t* rb) { ringbuffer_reset(rb); }},
+        {"reset_size", [](ringbuffer_t* rb) { ringbuffer_reset_size(rb, 64); }},
+        {"read_advance by the read space",
+         [](ringbuffer_t* rb) { ringbuffer_read_advance(rb, ringbuffer_read_space(rb)); }},
+        {"write_advance into the write vector",
+         [](ringbuffer_t* rb) {
+             ringbuffer_data_t vec[2];
+             ringbuffer_get_write_vector(rb, vec);
+             ringbuffer_write_advance(rb, 5);
+             ringbuffer_read_advance(rb, ringbuffer_read_space(rb));
+         }},
+    };
+    for (const Case& c : cases) {
+        Ring rb = makeRing(64);
+        std::vector<char> out(64);
+        // Both sides have looked at each other: the writer filled the ring, the reader took part.
+        ASSERT_EQ(ringbuffer_write(rb.get(), bytes(63).data(), 63), 63u);
+        ASSERT_EQ(ringbuffer_read(rb.get(), out.data(), 40), 40u);
+        c.moveIndices(rb.get());
+        ASSERT_EQ(ringbuffer_read_space(rb.get()), 0u) << c.what;
+        EXPECT_EQ(ringbuffer_read(rb.get(), out.data(), 64), 0u) << c.what;
+        EXPECT_EQ(ringbuffer_write(rb.get(), bytes(10, 7).data(), 10), 10u) << c.what;
+        EXPECT_EQ(ringbuffer_read(rb.get(), out.data(), 64), 10u) << c.what;
+        EXPECT_EQ(std::vector<char>(out.begin(), out.begin() + 10), bytes(10, 7)) << c.what;
+        EXPECT_EQ(ringbuffer_write(rb.get(), bytes(64).data(), 64), 63u) << c.what << ": the whole space";
+    }
+}
+
 TEST(Ringbuffer, ResetEmptiesAndZeroesTheStorage) {
     const Ring rb = makeRing(16);
     write(rb.get(), bytes(15));

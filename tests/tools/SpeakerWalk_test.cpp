@@ -18,12 +18,15 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -344,6 +347,28 @@ TEST_F(SpeakerWalk, TargetThatAppearsLateAndHasFewerInputsGetsWhatItHas) {
         }
         EXPECT_TRUE(peersOf("peakwatch:in_" + std::to_string(i)).empty()) << i;
     }
+}
+
+// The line-check use: a name of its own, the server named by option only, and out_N into the N-th
+// matching input port in the server's order, as into a dome's own playback ports.
+TEST_F(SpeakerWalk, PortsPatternConnectsOutputsToTheMatchingInputsInOrder) {
+    JackTestClient sink("dg_sink", 4, 0);
+    ASSERT_TRUE(sink.activate());
+    const std::string server = std::getenv("JACK_DEFAULT_SERVER");
+    std::vector<std::string> argv = {DOMEGAUGE_WALK, "--name",  "dg_check",          "--server",
+                                     server,         "--ports", "^dg_sink:in_(1|3)$"};
+    ChildProcess walk(argv, "", {"JACK_DEFAULT_SERVER=domegauge_absent_" + std::to_string(getpid())});
+    ASSERT_TRUE(walk.waitForOutput("connected dg_check", kWaitMs)) << walk.output() << walk.errors();
+    EXPECT_NE(walk.output().find("connected dg_check:out_0..out_1 to dg_sink:in_1..dg_sink:in_3, the 2 input "
+                                 "ports matching '^dg_sink:in_(1|3)$'\n"),
+              std::string::npos)
+        << walk.output();
+    EXPECT_EQ(peersOf("dg_check:out_0"), std::vector<std::string>{"dg_sink:in_1"});
+    EXPECT_EQ(peersOf("dg_check:out_1"), std::vector<std::string>{"dg_sink:in_3"});
+    for (int i = 2; i < 64; ++i) {
+        EXPECT_TRUE(peersOf("dg_check:out_" + std::to_string(i)).empty()) << i;
+    }
+    EXPECT_TRUE(peersOf("peakwatch:in_0").empty());
 }
 
 struct StopCase {

@@ -73,6 +73,20 @@ TEST_P(WalkOptionsGood, SetWhatTheySay) {
 
 INSTANTIATE_TEST_SUITE_P(Table, WalkOptionsGood, testing::ValuesIn(kGood));
 
+TEST(WalkOptions, NameServerAndPortsAreKept) {
+    const WalkCommand none = parseWalkOptions({});
+    EXPECT_EQ(none.options.clientName, "domewalk");
+    EXPECT_EQ(none.options.server, std::nullopt);
+    EXPECT_EQ(none.options.ports, std::nullopt);
+    const WalkCommand all =
+        parseWalkOptions({"--name", std::string(63, 'w'), "--server=" + std::string(255, 's'), "--ports",
+                          "system:playback_.*"});
+    ASSERT_EQ(all.action, WalkCommand::Action::run) << all.message;
+    EXPECT_EQ(all.options.clientName, std::string(63, 'w'));
+    EXPECT_EQ(all.options.server, std::string(255, 's'));
+    EXPECT_EQ(all.options.ports, "system:playback_.*");
+}
+
 TEST(WalkOptions, HelpWinsOverWhatFollowsButNotOverAnEarlierMistake) {
     EXPECT_EQ(parseWalkOptions({"--help", "--bogus"}).action, WalkCommand::Action::help);
     EXPECT_EQ(parseWalkOptions({"--level", "-3", "-h"}).action, WalkCommand::Action::help);
@@ -114,6 +128,12 @@ const BadCase kBad[] = {
     {{"--target", ""}, "--target"},
     {{"--no-connect=yes"}, "--no-connect"},
     {{"--channel", "3", "--burst"}, "--burst"},
+    {{"--name", std::string(64, 'n')}, "--name"},
+    {{"--name", "walk:1"}, "--name"},
+    {{"--server", std::string(270, 's')}, "--server"},
+    {{"--ports", "(.*)(.*)\\2\\1x"}, "--ports"},
+    {{"--ports", ".{0,32767}"}, "--ports"},
+    {{"--ports", "system:(playback"}, "--ports"},
 };
 
 // Through the program itself: the status, one line on standard error, nothing played or said.
@@ -145,11 +165,24 @@ TEST(WalkOptions, HelpPrintsEveryOptionAndEndsWithStatusZero) {
     const auto status = walk.waitForExit(10000);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 0);
-    for (const char* option : {"--level DB", "--burst SECONDS", "--channel N", "--order ORDER", "ring",
-                               "--target CLIENT", "--no-connect", "--help"}) {
+    for (const char* option :
+         {"--level DB", "--burst SECONDS", "--channel N", "--order ORDER", "ring", "--target CLIENT",
+          "--ports REGEX", "--no-connect", "--name NAME", "--server NAME", "--help"}) {
         EXPECT_NE(walk.output().find(option), std::string::npos) << option;
     }
     EXPECT_EQ(walk.errors(), "");
+}
+
+// libjack overran its stack on such a name; the walk says what is wrong instead.
+TEST(WalkOptions, OverlongServerNameInTheEnvironmentEndsWithStatusOneAndOneLine) {
+    ChildProcess walk({DOMEGAUGE_WALK}, "",
+                      {"JACK_DEFAULT_SERVER=" + std::string(270, 's'), "JACK_NO_START_SERVER=1"});
+    const auto status = walk.waitForExit(10000);
+    ASSERT_TRUE(status.has_value()) << "killed by a signal? " << walk.errors();
+    EXPECT_EQ(*status, 1);
+    EXPECT_EQ(walk.errors(),
+              "domeGauge64-walk: JACK_DEFAULT_SERVER is 270 characters long, longer than JACK's "
+              "255 for a server name; set it to the name of a running server, or unset it\n");
 }
 
 } // namespace

@@ -154,6 +154,56 @@ TEST(DomePlanPicture, IsOpaqueAndMarksEverySpeakerOfTheLayout) {
     }
 }
 
+// The overlay drawn over the marks holds the plan's own numbers, in the plan's colours, and leaves
+// each speaker's point clear, where the mark's colour tells the level.
+TEST(SpeakerLabelsPicture, RepeatsThePlansNumbersAndLeavesTheSpeakersPointsClear) {
+    const sf::Image plan = load(kImages / kBackground);
+    const sf::Image labels = load(kImages / "labels.png");
+    ASSERT_EQ(labels.getSize(), plan.getSize());
+    int ink = 0;
+    for (unsigned y = 0; y < labels.getSize().y; ++y) {
+        for (unsigned x = 0; x < labels.getSize().x; ++x) {
+            const sf::Color l = labels.getPixel(x, y);
+            if (l.a == 255 && brightness(l) > 100.0f) {
+                ++ink;
+                ASSERT_EQ(l, plan.getPixel(x, y)) << "pixel " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(ink, 64 * 10);
+    for (std::size_t n = 0; n < kMeterLayout.size(); ++n) {
+        const MeterPosition p = kMeterLayout[n];
+        EXPECT_EQ(labels.getPixel(static_cast<unsigned>(p.x), static_cast<unsigned>(p.y)).a, 0)
+            << "speaker " << n;
+    }
+}
+
+// The over ring must never be taken for a level: thick, hollow, and in a colour far from every
+// band's mark and hold ring.
+TEST(OverRingPicture, IsAHollowRingInAColourNoBandHas) {
+    const sf::Image ring = load(kImages / "over.png");
+    const unsigned size = ring.getSize().x;
+    ASSERT_EQ(ring.getSize().y, size);
+    const unsigned c = size / 2;
+    EXPECT_EQ(ring.getPixel(c, c).a, 0) << "the mark inside shows through";
+    unsigned opaque = 0;
+    sf::Color strongest = sf::Color::Transparent;
+    for (unsigned x = 0; x < size; ++x) {
+        const sf::Color p = ring.getPixel(x, c);
+        opaque += p.a > 200 ? 1 : 0;
+        strongest = brightness(p) > brightness(strongest) && p.a > 200 ? p : strongest;
+    }
+    EXPECT_GE(opaque, 4u) << "at least two pixels of line on each side";
+    for (const Mark& m : kMarks) {
+        const sf::Image mark = load(kImages / m.file);
+        const sf::Color core =
+            mark.getPixel(static_cast<unsigned>(m.offset) / 2 * 3 / 2, static_cast<unsigned>(m.offset));
+        const int distance =
+            std::abs(core.r - strongest.r) + std::abs(core.g - strongest.g) + std::abs(core.b - strongest.b);
+        EXPECT_GT(distance, 150) << m.file;
+    }
+}
+
 // The pictures are build products: a second run must write exactly the same files.
 TEST(MakeImages, WritesTheSameBytesOnEveryRun) {
     const std::filesystem::path again =
@@ -168,7 +218,9 @@ TEST(MakeImages, WritesTheSameBytesOnEveryRun) {
     for (const Mark& m : kRings) {
         EXPECT_EQ(bytes(again / m.file), bytes(kImages / m.file)) << m.file;
     }
-    EXPECT_EQ(bytes(again / "nojack.png"), bytes(kImages / "nojack.png"));
+    for (const char* file : {"nojack.png", "labels.png", "over.png"}) {
+        EXPECT_EQ(bytes(again / file), bytes(kImages / file)) << file;
+    }
     std::filesystem::remove_all(again);
 }
 

@@ -34,6 +34,20 @@ void paintGeometry(Canvas& plan) {
     paintPlanAxes(plan, kCentre);
 }
 
+// The built-in dome's 64 speakers, numbered by their inputs.
+std::vector<PlanSpeaker> builtInSpeakers() {
+    std::vector<PlanSpeaker> speakers;
+    for (std::size_t n = 0; n < kMeterLayout.size(); ++n) {
+        speakers.push_back({kMeterLayout[n], std::to_string(n)});
+    }
+    return speakers;
+}
+
+std::vector<LabelBox> builtInNumbers(const std::vector<PlanSpeaker>& speakers) {
+    const LabelBox reserved[] = {kPlanTitleBox, kPlanLegendBox};
+    return placeSpeakerNumbers(speakers, reserved, kWindowWidth, kWindowHeight);
+}
+
 } // namespace
 
 Canvas makeDomePlan() {
@@ -42,12 +56,17 @@ Canvas makeDomePlan() {
     paintGeometry(plan);
     paintPlanTitle(plan, kPlanTitleBox);
     paintPlanLegend(plan, kPlanLegendBox);
-    std::vector<PlanSpeaker> speakers;
-    for (std::size_t n = 0; n < kMeterLayout.size(); ++n) {
-        speakers.push_back({kMeterLayout[n], std::to_string(n)});
-    }
+    const std::vector<PlanSpeaker> speakers = builtInSpeakers();
     paintSpeakerSymbols(plan, speakers);
-    const LabelBox reserved[] = {kPlanTitleBox, kPlanLegendBox};
-    paintSpeakerNumbers(plan, speakers, placeSpeakerNumbers(speakers, reserved, plan.width(), plan.height()));
+    paintSpeakerNumbers(plan, speakers, builtInNumbers(speakers));
     return plan;
+}
+
+Canvas makeSpeakerLabels() {
+    const std::vector<PlanSpeaker> speakers = builtInSpeakers();
+    // Transparent pixels keep the outline's colour so a smoothed texture shows no light fringe.
+    Canvas overlay(kWindowWidth, kWindowHeight, withAlpha(kPlanOutline, 0.0f));
+    paintOutlinedSpeakerSymbols(overlay, speakers);
+    paintSpeakerNumbers(overlay, speakers, builtInNumbers(speakers), true);
+    return overlay;
 }

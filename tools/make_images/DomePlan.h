@@ -6,3 +6,7 @@
 inline constexpr const char* kBackgroundFile = "volume.png";
 
 Canvas makeDomePlan();
+
+// The plan's speaker symbols and numbers alone, on transparency and outlined in a dark colour: the
+// display draws them over the marks, so that every number reads at every level.
+Canvas makeSpeakerLabels();

@@ -1,5 +1,6 @@
 // Writes the display's pictures into a folder: make_images OUTPUT_DIR [--preview FILE]; or the plan
 // of a speaker layout file: make_images --layout FILE OUTPUT.png
+#include "app/OverlayPictures.h"
 #include "layout/LayoutFileReader.h"
 #include "tools/make_images/BandMark.h"
 #include "tools/make_images/BandStyles.h"
@@ -7,6 +8,7 @@
 #include "tools/make_images/HoldRing.h"
 #include "tools/make_images/LayoutPlan.h"
 #include "tools/make_images/NoServerNote.h"
+#include "tools/make_images/OverRing.h"
 #include "tools/make_images/Preview.h"
 
 #include <cstring>
@@ -60,6 +62,9 @@ int run(int argc, char** argv) {
         ok = save(makeHoldRing(kBandStyles[r + 1]), false, folder / file) && ok;
     }
     ok = save(makeNoServerNote(), false, folder / std::filesystem::path(kNoServerNote.file).filename()) && ok;
+    ok = save(makeSpeakerLabels(), false, folder / std::filesystem::path(kSpeakerLabelsPicture).filename()) &&
+         ok;
+    ok = save(makeOverRing(), false, folder / std::filesystem::path(kOverRingPicture.file).filename()) && ok;
     if (preview) {
         ok = save(makePreview(background, marks), false, argv[3]) && ok;
     }

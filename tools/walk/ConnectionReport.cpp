@@ -40,3 +40,27 @@ std::string connectionReport(const std::string& client, const std::string& targe
     }
     return line;
 }
+
+std::string matchingPortsReport(const std::string& client, const std::string& pattern,
+                                const std::vector<std::string>& destinations,
+                                const std::bitset<64>& connected) {
+    if (destinations.empty()) {
+        return "not connected: no input port matches '" + pattern + "'";
+    }
+    if (connected.none()) {
+        return "not connected: no input port matching '" + pattern + "' took a connection";
+    }
+    std::string line = "connected " + client + ":" + runs(connected, true, "out_") + " to " +
+                       destinations.front() +
+                       (destinations.size() > 1 ? ".." + destinations.back() : std::string()) + ", the " +
+                       std::to_string(destinations.size()) + " input port" +
+                       (destinations.size() > 1 ? "s" : "") + " matching '" + pattern + "'";
+    std::bitset<64> meant;
+    for (std::size_t i = 0; i < destinations.size() && i < meant.size(); ++i) {
+        meant.set(i);
+    }
+    if ((meant & ~connected).any()) {
+        line += " (" + runs(meant & ~connected, true, "out_") + " not connected)";
+    }
+    return line;
+}

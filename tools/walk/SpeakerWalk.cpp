@@ -11,10 +11,11 @@ SpeakerWalk::~SpeakerWalk() {
     close();
 }
 
-bool SpeakerWalk::open(const std::string& name) {
+bool SpeakerWalk::open(const std::string& name, const std::string& server) {
     jack_status_t status;
-    fClient = jack_client_open(name.c_str(),
-                               static_cast<jack_options_t>(JackNoStartServer | JackUseExactName), &status);
+    const auto options = static_cast<jack_options_t>(JackNoStartServer | JackUseExactName |
+                                                     (server.empty() ? JackNullOption : JackServerName));
+    fClient = jack_client_open(name.c_str(), options, &status, server.c_str());
     if (!fClient) {
         return false;
     }
@@ -68,21 +69,43 @@ void SpeakerWalk::refreshBurst() {
 }
 
 bool SpeakerWalk::tryConnect(const std::string& target, std::bitset<kOutputs>& connected) {
-    bool refused = false; // a port is there but would not connect yet
+    std::vector<std::string> destinations;
     for (int i = 0; i < kOutputs; ++i) {
         const std::string destination = target + ":in_" + std::to_string(i);
-        if (connected[i] || !jack_port_by_name(fClient, destination.c_str())) {
+        destinations.push_back(jack_port_by_name(fClient, destination.c_str()) ? destination : "");
+    }
+    const bool refused = !connectEach(destinations, connected);
+    return connected.all() || (connected.any() && !refused);
+}
+
+bool SpeakerWalk::tryConnectMatching(const std::string& pattern, std::bitset<kOutputs>& connected,
+                                     std::vector<std::string>& destinations) {
+    const char** ports = jack_get_ports(fClient, pattern.c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput);
+    destinations.clear();
+    for (const char** port = ports; port && *port && destinations.size() < kOutputs; ++port) {
+        destinations.emplace_back(*port);
+    }
+    jack_free(ports);
+    const bool refused = !connectEach(destinations, connected);
+    return !destinations.empty() && !refused && connected.count() == destinations.size();
+}
+
+bool SpeakerWalk::connectEach(const std::vector<std::string>& destinations,
+                              std::bitset<kOutputs>& connected) {
+    bool refused = false; // a port is there but would not connect yet
+    for (std::size_t i = 0; i < destinations.size() && i < kOutputs; ++i) {
+        if (connected[i] || destinations[i].empty()) {
             continue;
         }
         // A port that is there may belong to a client still activating: then this fails for now.
-        const int result = jack_connect(fClient, jack_port_name(fPorts[i]), destination.c_str());
+        const int result = jack_connect(fClient, jack_port_name(fPorts[i]), destinations[i].c_str());
         if (result == 0 || result == EEXIST) {
             connected.set(i);
         } else {
             refused = true;
         }
     }
-    return connected.all() || (connected.any() && !refused);
+    return !refused;
 }
 
 std::string SpeakerWalk::name() const {

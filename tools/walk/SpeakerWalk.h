@@ -23,8 +23,9 @@ public:
     SpeakerWalk(const SpeakerWalk&) = delete;
     SpeakerWalk& operator=(const SpeakerWalk&) = delete;
 
-    // Opens `name` exactly, on the default server without ever starting one, with out_0..out_63.
-    bool open(const std::string& name);
+    // Opens `name` exactly, on `server` (empty: the default one) without ever starting one, with
+    // out_0..out_63.
+    bool open(const std::string& name, const std::string& server = "");
     // What to play: the channels in turn (one channel: steadily), each for burstSeconds with peak
     // `peak` (linear). Call once, before activate().
     void setWalk(const std::vector<int>& channels, float peak, double burstSeconds);
@@ -33,6 +34,10 @@ public:
     // One attempt at joining out_N to target:in_N for every N not yet in `connected`. True when
     // retrying cannot add more: all are joined, or some are and the target lacks the other ports.
     bool tryConnect(const std::string& target, std::bitset<kOutputs>& connected);
+    // The same for out_N and the N-th audio input port whose full name matches `pattern` (a
+    // checked port pattern), in the server's order; `destinations` gets those ports' names.
+    bool tryConnectMatching(const std::string& pattern, std::bitset<kOutputs>& connected,
+                            std::vector<std::string>& destinations);
 
     // After a change of the server's sample rate, a burst of the same duration at the new rate
     // takes over at the next block. Call now and then from the owner's thread.
@@ -45,6 +50,8 @@ public:
     void close();
 
 private:
+    // Joins out_i to destinations[i] where not yet joined; false when a connection was refused.
+    bool connectEach(const std::vector<std::string>& destinations, std::bitset<kOutputs>& connected);
     static int processCallback(jack_nframes_t nframes, void* arg);
     static int sampleRateCallback(jack_nframes_t rate, void* arg);
     static void shutdownCallback(void* arg);

@@ -1,6 +1,8 @@
 #include "tools/walk/WalkOptions.h"
 
 #include "app/CommandLine.h"
+#include "app/JackNames.h"
+#include "app/PortPattern.h"
 
 #include <cmath>
 #include <string_view>
@@ -59,13 +61,28 @@ std::optional<std::string> apply(std::string_view name, std::string_view value, 
             return prefix + "the client name is empty";
         }
         options.target = value;
+    } else if (name == "--ports") {
+        if (auto problem = portPatternProblem(value)) {
+            return prefix + *problem;
+        }
+        options.ports = value;
+    } else if (name == "--name") {
+        if (auto problem = clientNameProblem(value)) {
+            return prefix + *problem;
+        }
+        options.clientName = value;
+    } else if (name == "--server") {
+        if (auto problem = serverNameProblem(value)) {
+            return prefix + *problem;
+        }
+        options.server = value;
     }
     return std::nullopt;
 }
 
 bool takesValue(std::string_view name) {
     return name == "--level" || name == "--burst" || name == "--channel" || name == "--order" ||
-           name == "--target";
+           name == "--target" || name == "--ports" || name == "--name" || name == "--server";
 }
 
 } // namespace
@@ -124,7 +141,12 @@ looping, so that a meter shows one speaker after another. Ctrl-C ends it.
   --target CLIENT   connect out_N to CLIENT:in_N (default peakwatch, the meter; give the
                     meter's --name when it has one); the connections are retried for 5 s
                     while CLIENT starts
+  --ports REGEX     instead, connect out_N to the N-th input port (in JACK's order) whose full
+                    name matches REGEX (POSIX extended), for example 'system:playback_.*'
+                    to play into a dome's own outputs; retried for 5 s like --target
   --no-connect      make no connections
+  --name NAME       the JACK client name (default domewalk), at most 63 characters, no ':'
+  --server NAME     the JACK server to join (default: JACK's own choice, JACK_DEFAULT_SERVER)
   --help            show this text
 Exit status: 0 after Ctrl-C or SIGTERM, 1 when JACK fails, 2 for a bad option.
 )";

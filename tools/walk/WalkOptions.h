@@ -8,13 +8,19 @@
 #include <string>
 #include <vector>
 
+// The walk's JACK client name without --name.
+inline constexpr const char* kWalkClientName = "domewalk";
+
 struct WalkOptions {
     float levelDb = -12.0f;     // each burst's peak, dBFS
     double burstSeconds = 0.5;  // how long each speaker plays
     std::optional<int> channel; // one speaker, steadily, instead of a walk
     WalkOrder order = WalkOrder::channel;
     std::string target = kDefaultClientName; // out_N goes to TARGET:in_N, the meter's --name
+    std::optional<std::string> ports;        // instead: out_N to the N-th input port matching it
     bool connect = true;
+    std::string clientName = kWalkClientName;
+    std::optional<std::string> server; // none: JACK's own choice
 };
 
 struct WalkCommand {

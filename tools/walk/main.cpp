@@ -1,5 +1,6 @@
 // domeGauge64-walk: pink noise bursts into one of 64 JACK outputs at a time, to check a dome's
 // meter speaker by speaker. See walkUsage() for the options.
+#include "app/JackNames.h"
 #include "app/StopSignals.h"
 #include "tools/walk/ConnectionReport.h"
 #include "tools/walk/SpeakerWalk.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-const char* const kClientName = "domewalk";
 constexpr double kConnectSeconds = 5.0;
 constexpr int kPollMs = 50;
 
@@ -41,15 +41,22 @@ std::string describe(const WalkOptions& options) {
 }
 
 // Connects while the target starts up; false when a stop signal came first.
-bool connectOutputs(SpeakerWalk& walk, const std::string& target, StopSignals& signals) {
+bool connectOutputs(SpeakerWalk& walk, const WalkOptions& options, StopSignals& signals) {
     std::bitset<SpeakerWalk::kOutputs> connected;
+    std::vector<std::string> destinations;
+    const auto attempt = [&] {
+        return options.ports ? walk.tryConnectMatching(*options.ports, connected, destinations)
+                             : walk.tryConnect(options.target, connected);
+    };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kConnectSeconds);
-    while (!walk.tryConnect(target, connected) && std::chrono::steady_clock::now() < deadline) {
+    while (!attempt() && std::chrono::steady_clock::now() < deadline) {
         if (signals.wait(kPollMs)) {
             return false;
         }
     }
-    std::cout << connectionReport(walk.name(), target, connected) << std::endl;
+    std::cout << (options.ports ? matchingPortsReport(walk.name(), *options.ports, destinations, connected)
+                                : connectionReport(walk.name(), options.target, connected))
+              << std::endl;
     return true;
 }
 
@@ -67,10 +74,16 @@ int main(int argc, char** argv) {
     }
     const WalkOptions& options = command.options;
 
+    if (const auto problem = options.server ? std::nullopt : environmentServerProblem()) {
+        std::cerr << "domeGauge64-walk: " << *problem << std::endl;
+        return 1;
+    }
+
     StopSignals signals; // before JACK starts its threads, so that they inherit the blocked signals
+    signals.deferStops();
     SpeakerWalk walk;
-    if (!walk.open(kClientName)) {
-        std::cerr << "domeGauge64-walk: cannot open the JACK client " << kClientName
+    if (!walk.open(options.clientName, options.server.value_or(""))) {
+        std::cerr << "domeGauge64-walk: cannot open the JACK client " << options.clientName
                   << " (is the server running? is the name taken?)" << std::endl;
         return 1;
     }
@@ -81,7 +94,7 @@ int main(int argc, char** argv) {
     }
     std::cout << describe(options) << std::endl;
     if (options.connect) {
-        if (!connectOutputs(walk, options.target, signals)) {
+        if (!connectOutputs(walk, options, signals)) {
             return 0;
         }
     } else {

@@ -1,0 +1,67 @@
+// Per speaker: whether its level went over the over threshold, latched until reset, how often, its
+// level now and the highest since the last reset. The display loop owns it and feeds it one
+// reading of every speaker per turn; other views read it from that thread between turns.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+class OverLatch {
+public:
+    static constexpr std::size_t kSpeakers = 64;
+    static constexpr float kDefaultThresholdDb = 0.0f; // full scale
+    static constexpr float kLowestThresholdDb = -30.0f;
+    static constexpr float kHighestThresholdDb = 10.0f; // the meter's cap
+    // A level reads as the threshold when it rounds to it at the readouts' tenth of a dB: a sampled
+    // full-scale sine peaks a few thousandths of a dB below 0 dB.
+    static constexpr float kReadingToleranceDb = 0.05f;
+    // An excursion ends only this far below the threshold, so that a level hovering at the
+    // threshold counts once, not at every reading.
+    static constexpr float kEndOfExcursionDb = 1.0f;
+
+    explicit OverLatch(float thresholdDb = kDefaultThresholdDb);
+
+    // One reading of every speaker, in dB. Readings count once `startSweepOver`: the meter starts
+    // every level at 0 dB and lets it fall, and that fall is no signal, neither an over nor a
+    // highest level. Until then each speaker's highest is simply its level.
+    void update(const std::array<float, kSpeakers>& levelsDb, bool startSweepOver);
+
+    // How long the start-up fall takes to pass below `thresholdDb`, with a margin for the first
+    // readings of the levels after the audio starts.
+    static std::chrono::milliseconds startSweepFor(float thresholdDb);
+
+    float thresholdDb() const { return fThresholdDb; }
+    float levelNow(std::size_t n) const { return fSpeakers[n].level; }
+    // The highest reading since the last reset (or since the speaker was armed).
+    float highestSinceReset(std::size_t n) const { return fSpeakers[n].highestSinceReset; }
+    bool latched(std::size_t n) const { return fSpeakers[n].latched; }
+    // Separate excursions to or above the threshold since the program started; resets keep it.
+    int overCount(std::size_t n) const { return fSpeakers[n].overs; }
+    // The highest reading of the run at or above the threshold; meaningful when overCount(n) > 0.
+    float highestOver(std::size_t n) const { return fSpeakers[n].highestOver; }
+
+    // Clears the latch and restarts the highest level from the level now.
+    void reset(std::size_t n);
+    void resetAll();
+
+    // One line per speaker that went over, in channel order, "over: in_N: K times, highest +X.X dB".
+    std::string report() const;
+
+    // A level in dB with its sign and one decimal, as the display writes levels ("+0.0", "-12.5").
+    static std::string signedTenths(float db);
+
+private:
+    struct Speaker {
+        float level = 0.0f;
+        float highestSinceReset = 0.0f;
+        float highestOver = 0.0f;
+        int overs = 0;
+        bool latched = false;
+        bool above = false;
+    };
+
+    float fThresholdDb;
+    std::array<Speaker, kSpeakers> fSpeakers{};
+};
