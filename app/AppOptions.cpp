@@ -16,6 +16,8 @@ constexpr std::array kOptions = {
     OptionSpec{"--connect", OptionSpec::Kind::value}, OptionSpec{"--hold", OptionSpec::Kind::value},
     OptionSpec{"--fps", OptionSpec::Kind::value},     OptionSpec{"--over", OptionSpec::Kind::value},
     OptionSpec{"--size", OptionSpec::Kind::value},    OptionSpec{"--fullscreen", OptionSpec::Kind::flag},
+    OptionSpec{"--web", OptionSpec::Kind::value},     OptionSpec{"--web-viewers", OptionSpec::Kind::value},
+    OptionSpec{"--osc", OptionSpec::Kind::value},     OptionSpec{"--no-window", OptionSpec::Kind::flag},
     OptionSpec{"--help", OptionSpec::Kind::stop},     OptionSpec{"-h", OptionSpec::Kind::stop},
     OptionSpec{"--layout", OptionSpec::Kind::value},
 };
@@ -82,6 +84,20 @@ std::optional<std::string> apply(std::string_view name, std::string_view value, 
         }
     } else if (name == "--fullscreen") {
         options.fullscreen = true;
+    } else if (name == "--web" || name == "--osc") {
+        auto address = name == "--web" ? listenAddress(value) : sendAddress(value);
+        if (auto* failure = std::get_if<std::string>(&address)) {
+            return *failure;
+        }
+        (name == "--web" ? options.web : options.osc) = std::get<NetworkAddress>(std::move(address));
+    } else if (name == "--web-viewers") {
+        const auto viewers = wholeNumber(value);
+        if (!viewers || *viewers < 1 || *viewers > kMostWebViewers) {
+            return quoted(value) + " is not a number of viewers 1..256";
+        }
+        options.webViewers = *viewers;
+    } else if (name == "--no-window") {
+        options.noWindow = true;
     } else if (name == "--layout") {
         if (value.empty()) {
             return "the file name is empty";
@@ -102,6 +118,10 @@ AppCommand parseAppOptions(const std::vector<std::string>& arguments) {
     if (result.failure) {
         command.action = AppCommand::Action::fail;
         command.message = *result.failure;
+    } else if (result.stoppedBy.empty() && command.options.noWindow && !command.options.web &&
+               !command.options.osc) {
+        command.action = AppCommand::Action::fail;
+        command.message = "--no-window: needs --web or --osc, or nothing would show the levels";
     } else if (!result.stoppedBy.empty()) {
         command.action = AppCommand::Action::help;
     }
@@ -127,12 +147,19 @@ that holds images/ (the build folder). Close the window to quit.
   --size WxH        the window's starting size (default 601x451, at least 301x226); the
                     window can be resized, and the dome scales to fit
   --fullscreen      start full screen (F11 switches, Esc leaves)
+  --web [ADDRESS:]PORT  serve a live view of the dome for browsers at http://ADDRESS:PORT/
+                    (ADDRESS defaults to 127.0.0.1; 0.0.0.0 opens it to the network; PORT 0
+                    takes a free one); also /levels.json and a WebSocket at /levels
+  --web-viewers N   the web view's viewers at once, 1..256 (default 32); one more is refused
+  --osc HOST:PORT   send /NAME/levels (64 floats, dB) and /NAME/over (channel, count) over OSC
+  --no-window       run without a window or display, for --web or --osc alone
   --layout FILE     draw the dome of a loudspeaker layout file (the JSON that ambisonic
                     decoders export) instead of the built-in one: speaker Channel N is in_(N-1)
   --help            show this text
 Keys: R resets the over rings, D shows every speaker's level, H or ? shows the keys.
 Exit status: 0 after the window is closed (or Ctrl-C or SIGTERM once the JACK client is
-open), 1 when the display or a picture cannot be opened or the JACK server shuts the client
-down, 2 for a bad option or layout file, 130 or 143 for Ctrl-C or SIGTERM before the JACK client opened.
+open), 1 when the display, a picture or the web view's address cannot be opened or the JACK
+server shuts the client down, 2 for a bad option or layout file, 130 or 143 for Ctrl-C or
+SIGTERM before the JACK client opened.
 )";
 }

@@ -1,6 +1,8 @@
 // The display's command line: client name, server, connections at start, peak hold, frame rate,
-// speaker layout.
+// speaker layout, and the remote views: web, OSC, and no window.
 #pragma once
+
+#include "app/NetworkAddress.h"
 
 #include <optional>
 #include <string>
@@ -20,6 +22,10 @@ struct AppOptions {
     unsigned windowWidth = 601;   // the starting size; the scene scales to fit it
     unsigned windowHeight = 451;
     bool fullscreen = false;
+    std::optional<NetworkAddress> web;     // where the web view listens; none: no web view
+    std::optional<NetworkAddress> osc;     // where the levels go over OSC; none: nowhere
+    int webViewers = 32;                   // the web view's viewers at once
+    bool noWindow = false;                 // meter without a window, for the web view or OSC alone
     std::optional<std::string> layoutFile; // none: the built-in dome
 };
 
@@ -35,6 +41,7 @@ struct AppCommand {
 
 inline constexpr double kLongestHoldSeconds = 60.0;
 inline constexpr int kHighestFrameRate = 1000;
+inline constexpr int kMostWebViewers = 256;
 // Half the scene's size: smaller, the numbers cannot be read.
 inline constexpr unsigned kSmallestWindowWidth = 301;
 inline constexpr unsigned kSmallestWindowHeight = 226;

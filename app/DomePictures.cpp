@@ -3,20 +3,13 @@
 #include "app/LevelBands.h"
 #include "app/MeterLayout.h"
 #include "app/OverlayPictures.h"
+#include "app/QuadBatch.h"
 #include "tools/make_images/LayoutPlan.h"
 
 #include <filesystem>
 
 bool DomePictures::Picture::load(const char* file) {
     if (!texture.loadFromFile(file)) {
-        return false;
-    }
-    sprite.setTexture(texture, true);
-    return true;
-}
-
-bool DomePictures::Picture::load(const sf::Image& image) {
-    if (!texture.loadFromImage(image)) {
         return false;
     }
     sprite.setTexture(texture, true);
@@ -32,7 +25,7 @@ bool DomePictures::loadRequired() {
         return false;
     }
     if (fPlacement.layout()) {
-        fLabelsLoaded = fLabels.load(paintLayoutLabels(*fPlacement.layout()).toImage(false));
+        fLabels.load(paintLayoutLabels(*fPlacement.layout()).toImage(false));
     }
     for (std::size_t b = 0; b < fBands.size(); ++b) {
         if (!fBands[b].load(kBandPictures[b].file)) {
@@ -62,14 +55,16 @@ void DomePictures::loadOptional() {
     fNote.sprite.setPosition(static_cast<float>(kNoServerNote.x), static_cast<float>(kNoServerNote.y));
     // A layout's numbers were painted with its plan; the file holds the built-in dome's.
     if (!fPlacement.layout()) {
-        fLabelsLoaded = fLabels.loadIfPresent(kSpeakerLabelsPicture);
+        fLabels.loadIfPresent(kSpeakerLabelsPicture);
     }
     fOverRingLoaded = fOverRing.loadIfPresent(kOverRingPicture.file);
 }
 
-void DomePictures::setSmooth(bool smooth) {
-    fBackground.setSmooth(smooth);
-    for (Picture* picture : {&fNote, &fLabels, &fOverRing}) {
+void DomePictures::fit(sf::IntRect sceneArea) {
+    fBackground.fit(sceneArea);
+    const bool smooth = sceneArea.width != kWindowWidth || sceneArea.height != kWindowHeight;
+    fLabels.setSmooth(smooth);
+    for (Picture* picture : {&fNote, &fOverRing}) {
         picture->texture.setSmooth(smooth);
     }
     for (Picture& picture : fBands) {
@@ -91,10 +86,10 @@ void DomePictures::draw(sf::RenderTarget& target, const DomeScene& scene) {
         }
         return;
     }
-    auto drawAt = [&target](Picture& picture, const BandPicture& place, MeterPosition at) {
+    QuadBatch batch(target);
+    auto drawAt = [&batch](const Picture& picture, const BandPicture& place, MeterPosition at) {
         const float d = static_cast<float>(place.offset);
-        picture.sprite.setPosition(at.x - d, at.y - d);
-        target.draw(picture.sprite);
+        batch.add(picture.texture, {at.x - d, at.y - d});
     };
     for (std::size_t n = 0; n < MeterPlacement::kInputs; ++n) {
         if (!fPlacement[n]) {
@@ -113,7 +108,6 @@ void DomePictures::draw(sf::RenderTarget& target, const DomeScene& scene) {
             drawAt(fOverRing, kOverRingPicture, fPlacement[n]->at);
         }
     }
-    if (fLabelsLoaded) {
-        target.draw(fLabels.sprite);
-    }
+    batch.flush();
+    fLabels.draw(target);
 }

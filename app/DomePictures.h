@@ -4,6 +4,7 @@
 #include "app/BackgroundPicture.h"
 #include "app/DomeScene.h"
 #include "app/MeterPlacement.h"
+#include "app/SparseOverlay.h"
 
 #include <SFML/Graphics.hpp>
 
@@ -25,8 +26,9 @@ public:
     // simply goes without each.
     void loadOptional();
 
-    // Smoothed for a scene drawn larger or smaller than its own pixels.
-    void setSmooth(bool smooth);
+    // The part of the window the scene is drawn in, in window pixels: pictures drawn larger or
+    // smaller than their own pixels are smoothed.
+    void fit(sf::IntRect sceneArea);
 
     // One whole frame: background, then each meter's hold ring and mark in channel order, so later
     // channels are drawn over earlier ones where they overlap; over them the over rings, and on
@@ -38,7 +40,6 @@ private:
         sf::Texture texture;
         sf::Sprite sprite;
         bool load(const char* file);
-        bool load(const sf::Image& image);
         // Looked for first: SFML would report a missing file on standard error, and this is no
         // failure.
         bool loadIfPresent(const char* file);
@@ -51,8 +52,7 @@ private:
     bool fRingsLoaded = false;
     Picture fNote;
     bool fNoteLoaded = false;
-    Picture fLabels;
-    bool fLabelsLoaded = false;
+    SparseOverlay fLabels;
     Picture fOverRing;
     bool fOverRingLoaded = false;
 };

@@ -9,11 +9,13 @@
 #include "app/FramePacer.h"
 #include "app/InputConnector.h"
 #include "app/JackNames.h"
-#include "app/LevelBands.h"
+#include "app/LevelReader.h"
 #include "app/MeterAddresses.h"
 #include "app/MeterLayout.h"
 #include "app/MeterPlacement.h"
+#include "app/OverLatch.h"
 #include "app/PeakHold.h"
+#include "app/RemoteViews.h"
 #include "app/StopSignals.h"
 #include "layout/LayoutFileReader.h"
 
@@ -27,7 +29,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,53 +74,6 @@ std::string titleFor(const std::string& clientName) {
     return clientName.empty() || clientName == kDefaultClientName ? kTitle : kTitle + " (" + clientName + ")";
 }
 
-// Every meter's level as one frame would show it, read once per loop turn.
-class LevelReader {
-public:
-    LevelReader(const DspMorva& morva, const MeterPlacement& placement, std::optional<PeakHold> hold)
-        : fIndices(parameterIndices(morva, placement)), fHold(std::move(hold)) {}
-
-    DomeScene read(const DspMorva& morva, Clock::time_point now, std::array<float, 64>& levels) {
-        DomeScene scene;
-        scene.running = morva.isRunning();
-        if (!scene.running) {
-            return scene;
-        }
-        for (std::size_t n = 0; n < fIndices.size(); ++n) {
-            levels[n] =
-                fIndices[n] < 0 ? std::numeric_limits<float>::quiet_NaN() : morva.getParamValue(fIndices[n]);
-            scene.bands[n] = levelBand(levels[n]);
-        }
-        if (fHold) {
-            fHold->update(now, scene.bands);
-            for (std::size_t n = 0; n < fIndices.size(); ++n) {
-                scene.held[n] = fHold->held(n);
-            }
-        }
-        return scene;
-    }
-
-private:
-    // Each meter's parameter index, found once: reading by address searches the whole table, 64
-    // times a turn. A meter without a parameter or without a speaker (-1) shows no mark.
-    static std::array<int, 64> parameterIndices(const DspMorva& morva, const MeterPlacement& placement) {
-        const std::array<std::string, 64> addresses = meterAddresses();
-        std::array<int, 64> indices;
-        indices.fill(-1);
-        for (int i = 0; i < morva.getParamsCount(); ++i) {
-            for (std::size_t n = 0; n < addresses.size(); ++n) {
-                if (placement[n] && addresses[n] == morva.getParamAddress(i)) {
-                    indices[n] = i;
-                }
-            }
-        }
-        return indices;
-    }
-
-    std::array<int, 64> fIndices;
-    std::optional<PeakHold> fHold;
-};
-
 // Counts the frames drawn, for measuring the display's cost; reported at exit when asked for.
 class FrameCount {
 public:
@@ -142,7 +96,78 @@ private:
     Clock::time_point fLast;
 };
 
-int run(const AppOptions& options, const MeterPlacement& placement, StopSignals& stopSignals) {
+// Opens the JACK client under the asked name, starts the meter and says so; the name it got.
+std::string startMeter(const AppOptions& options, StopSignals& stopSignals) {
+    // From here on a stop closes the JACK client cleanly, in the reading loop.
+    stopSignals.deferStops();
+    if (options.server) {
+        // libjack joins the server this names whenever a client is opened without naming one.
+        setenv("JACK_DEFAULT_SERVER", options.server->c_str(), 1);
+    }
+    gMorva = options.clientName ? new DspMorva(options.clientName->c_str(), false) : new DspMorva(false);
+    const std::string asked = options.clientName.value_or(kDefaultClientName);
+    const std::string given = gMorva->getClientName();
+    if (!given.empty() && given != asked) {
+        std::cout << "The JACK client name '" << asked << "' is taken: this meter runs as '" << given << "'"
+                  << std::endl;
+    }
+    gMorva->start();
+    printRunning(gMorva->isRunning());
+    for (int i = 0; i < 64; ++i) {
+        std::cout << "encAdd[" << i << "]='" << gMorva->getParamAddress(i) << "';" << std::endl;
+    }
+    if (options.connect && gMorva->isRunning()) {
+        std::cout << connectMatchingOutputs(*options.connect, given, 64) << std::endl;
+    }
+    return given.empty() ? asked : given;
+}
+
+// Stops the meter, says which speakers went over and that it stopped, and closes the JACK client.
+void stopMeter(const OverLatch& overs) {
+    gMorva->stop();
+    std::cout << overs.report();
+    printRunning(gMorva->isRunning());
+    delete gMorva;
+    gMorva = nullptr;
+}
+
+LevelReader levelReaderFor(const AppOptions& options, const MeterPlacement& placement) {
+    return LevelReader(*gMorva, placement,
+                       options.holdSeconds > 0.0
+                           ? std::optional<PeakHold>(std::chrono::duration_cast<Clock::duration>(
+                                 std::chrono::duration<double>(options.holdSeconds)))
+                           : std::nullopt);
+}
+
+// For a rack machine without a display: the levels are read for the remote views alone, until a
+// stop signal comes.
+int runWithoutWindow(const AppOptions& options, const MeterPlacement& placement, StopSignals& stopSignals) {
+    const std::string clientName = startMeter(options, stopSignals);
+    OverLatch overs(options.overThresholdDb);
+    std::unique_ptr<RemoteViews> views = RemoteViews::start(options, clientName);
+    const bool started = views != nullptr;
+    if (started) {
+        LevelReader levels = levelReaderFor(options, placement);
+        const Clock::time_point sweepEnds = Clock::now() + OverLatch::startSweepFor(options.overThresholdDb);
+        // Ten milliseconds: well within the web view's frame and OSC's, which look at what the
+        // turns leave; reading 64 levels costs next to nothing.
+        constexpr int kTurnMs = 10;
+        std::array<float, 64> levelsDb{};
+        do {
+            const Clock::time_point now = Clock::now();
+            const DomeScene scene = levels.read(*gMorva, now, levelsDb);
+            if (scene.running) {
+                overs.update(levelsDb, now >= sweepEnds);
+            }
+            views->publish(scene, levelsDb, overs);
+        } while (!stopSignals.wait(kTurnMs));
+        views.reset();
+    }
+    stopMeter(overs);
+    return started ? 0 : 1;
+}
+
+int runWithWindow(const AppOptions& options, const MeterPlacement& placement, StopSignals& stopSignals) {
     DisplayConnection displayCheck = openDisplay();
     if (!displayCheck) {
         return 1;
@@ -167,7 +192,7 @@ int run(const AppOptions& options, const MeterPlacement& placement, StopSignals&
         return 1;
     }
     pictures.loadOptional();
-    pictures.setSmooth(dome.scaled());
+    pictures.fit(dome.sceneArea());
     DomeText text(placement);
     if (!text.load()) {
         std::cerr << "domeGauge64: the font '" << DomeText::kFamily
@@ -175,36 +200,19 @@ int run(const AppOptions& options, const MeterPlacement& placement, StopSignals&
                   << std::endl;
     }
 
-    // From here on a stop closes the JACK client cleanly, in the frame loop.
-    stopSignals.deferStops();
-    if (options.server) {
-        // libjack joins the server this names whenever a client is opened without naming one.
-        setenv("JACK_DEFAULT_SERVER", options.server->c_str(), 1);
-    }
-    gMorva = options.clientName ? new DspMorva(options.clientName->c_str(), false) : new DspMorva(false);
-    const std::string asked = options.clientName.value_or(kDefaultClientName);
-    const std::string given = gMorva->getClientName();
-    if (!given.empty() && given != asked) {
-        std::cout << "The JACK client name '" << asked << "' is taken: this meter runs as '" << given << "'"
-                  << std::endl;
-    }
-    dome.setTitle(titleFor(given.empty() ? asked : given));
-
-    gMorva->start();
-    printRunning(gMorva->isRunning());
-    for (int i = 0; i < 64; ++i) {
-        std::cout << "encAdd[" << i << "]='" << gMorva->getParamAddress(i) << "';" << std::endl;
-    }
-    if (options.connect && gMorva->isRunning()) {
-        std::cout << connectMatchingOutputs(*options.connect, given, 64) << std::endl;
-    }
-
-    LevelReader levels(*gMorva, placement,
-                       options.holdSeconds > 0.0
-                           ? std::optional<PeakHold>(std::chrono::duration_cast<Clock::duration>(
-                                 std::chrono::duration<double>(options.holdSeconds)))
-                           : std::nullopt);
+    const std::string clientName = startMeter(options, stopSignals);
+    dome.setTitle(titleFor(clientName));
     DomeInteraction interaction(options.overThresholdDb, Clock::now(), placement);
+    std::unique_ptr<RemoteViews> views;
+    if (options.web || options.osc) {
+        views = RemoteViews::start(options, clientName);
+        if (!views) {
+            stopMeter(interaction.overs());
+            return 1;
+        }
+    }
+
+    LevelReader levels = levelReaderFor(options, placement);
     FramePacer pacer(options.framesPerSecond);
     FrameCount frames;
     DomeScene shown;
@@ -217,25 +225,24 @@ int run(const AppOptions& options, const MeterPlacement& placement, StopSignals&
             eventCame = true;
             closeRequested = closeRequested || event.type == sf::Event::Closed;
             if (dome.handle(event)) {
-                pictures.setSmooth(dome.scaled());
+                pictures.fit(dome.sceneArea());
             }
             switch (interaction.handle(event, window)) {
             case DomeInteraction::WindowRequest::toggleFullscreen:
                 dome.toggleFullscreen();
-                pictures.setSmooth(dome.scaled());
+                pictures.fit(dome.sceneArea());
                 break;
             case DomeInteraction::WindowRequest::leaveFullscreen:
                 dome.leaveFullscreen();
-                pictures.setSmooth(dome.scaled());
+                pictures.fit(dome.sceneArea());
                 break;
             case DomeInteraction::WindowRequest::none:
                 break;
             }
         }
         if (closeRequested) {
-            gMorva->stop();
-            std::cout << interaction.overs().report();
-            printRunning(gMorva->isRunning());
+            views.reset();
+            stopMeter(interaction.overs());
             window.close();
             break;
         }
@@ -245,6 +252,9 @@ int run(const AppOptions& options, const MeterPlacement& placement, StopSignals&
             interaction.update(levelsDb, scene.bands, now);
         }
         interaction.describe(scene);
+        if (views) {
+            views->publish(scene, levelsDb, interaction.overs());
+        }
         if (pacer.shouldDraw(now, eventCame || scene != shown)) {
             pictures.draw(window, scene);
             text.draw(window, scene);
@@ -255,8 +265,6 @@ int run(const AppOptions& options, const MeterPlacement& placement, StopSignals&
         }
         std::this_thread::sleep_until(pacer.nextTurn(Clock::now()));
     }
-    delete gMorva;
-    gMorva = nullptr;
     return 0;
 }
 
@@ -289,5 +297,6 @@ int main(int argc, char** argv) {
         }
         placement = MeterPlacement(std::move(*reading.layout));
     }
-    return run(command.options, placement, stopSignals);
+    return command.options.noWindow ? runWithoutWindow(command.options, placement, stopSignals)
+                                    : runWithWindow(command.options, placement, stopSignals);
 }

@@ -30,6 +30,19 @@ dg_install() {
     ) 9>"${TMPDIR:-/tmp}/domegauge64-install.lock"
 }
 
+# dg_npm_tools DIR: the test tools DIR's package-lock.json names, installed into DIR/node_modules
+# from npm's registry with the machine's own node and npm (Debian's npm package conflicts with them).
+dg_npm_tools() {
+    local dir="$DG_ROOT/$1"
+    [ -d "$dir/node_modules" ] && [ "$dir/node_modules/.package-lock.json" -nt "$dir/package-lock.json" ] && return 0
+    if ! command -v npm >/dev/null; then
+        dg_say "npm is missing: install Node.js (20 or later) with its npm to run the browser tests"
+        return 1
+    fi
+    dg_say "Installing the test tools of $1 with npm"
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error </dev/null)
+}
+
 # dg_private_shm SCRIPT [ARGS...]: runs SCRIPT (the caller, by its full path) again in a mount
 # namespace of its own with an empty /dev/shm. JACK keeps its table of servers (eight a machine),
 # its metadata store and its clients' sockets there, the sockets named by client name alone: two

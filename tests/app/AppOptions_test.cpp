@@ -22,6 +22,8 @@ TEST(AppOptions, GoodCommandLinesSetWhatTheyName) {
         EXPECT_EQ(none.options.windowWidth, 601u);
         EXPECT_EQ(none.options.windowHeight, 451u);
         EXPECT_FALSE(none.options.fullscreen);
+        EXPECT_EQ(none.options.webViewers, 32);
+        EXPECT_FALSE(none.options.noWindow);
     }
     const AppCommand all = parseAppOptions({"--name", "dome2", "--server=studio", "--connect",
                                             "system:capture_.*", "--hold=1.5", "--fps", "1", "--fps=1000"});
@@ -45,8 +47,38 @@ TEST(AppOptions, GoodCommandLinesSetWhatTheyName) {
     EXPECT_EQ(parseAppOptions({"--over", "10"}).options.overThresholdDb, 10.0f);
     EXPECT_EQ(parseAppOptions({"--size", "301x226"}).options.windowHeight, 226u);
     EXPECT_EQ(parseAppOptions({"--name", std::string(63, 'n')}).action, AppCommand::Action::run);
+    EXPECT_EQ(parseAppOptions({"--web-viewers", "1"}).options.webViewers, 1);
+    EXPECT_EQ(parseAppOptions({"--web-viewers", "256"}).options.webViewers, 256);
     // --help ends the reading, so what follows it is not judged.
     EXPECT_EQ(parseAppOptions({"--fps", "5", "--help", "--bogus"}).action, AppCommand::Action::help);
+}
+
+// The web view's and OSC's addresses as they are read; the address defaults to this machine only.
+TEST(AppOptions, NetworkAddressesAreReadWithTheirDefaults) {
+    struct AddressCase {
+        std::vector<std::string> arguments;
+        std::string webHost; // empty: no web view
+        int webPort;
+        std::string oscHost; // empty: no OSC
+        int oscPort;
+    };
+    const AddressCase cases[] = {
+        {{"--web", "8064"}, "127.0.0.1", 8064, "", 0},
+        {{"--web=0.0.0.0:8064"}, "0.0.0.0", 8064, "", 0},
+        {{"--web", "0"}, "127.0.0.1", 0, "", 0},
+        {{"--web", "[::1]:65535"}, "::1", 65535, "", 0},
+        {{"--osc", "mixer.local:9000"}, "", 0, "mixer.local", 9000},
+        {{"--osc", "[fe80::1]:1", "--web", "1"}, "127.0.0.1", 1, "fe80::1", 1},
+        {{"--no-window", "--osc", "localhost:7000"}, "", 0, "localhost", 7000},
+    };
+    for (const AddressCase& c : cases) {
+        const AppCommand command = parseAppOptions(c.arguments);
+        ASSERT_EQ(command.action, AppCommand::Action::run) << c.arguments[0] << ": " << command.message;
+        EXPECT_EQ(command.options.web ? command.options.web->host : "", c.webHost) << c.arguments[0];
+        EXPECT_EQ(command.options.web ? command.options.web->port : 0, c.webPort) << c.arguments[0];
+        EXPECT_EQ(command.options.osc ? command.options.osc->host : "", c.oscHost) << c.arguments[0];
+        EXPECT_EQ(command.options.osc ? command.options.osc->port : 0, c.oscPort) << c.arguments[0];
+    }
 }
 
 } // namespace

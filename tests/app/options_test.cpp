@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -87,6 +90,21 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{{"--size", "601"}, 2, "--size: '601' is not a size WxH of at least 301x226"},
         CommandCase{{"--size", "601x451x2"}, 2, "--size: '601x451x2' is not a size WxH of at least 301x226"},
         CommandCase{{"--fullscreen=1"}, 2, "--fullscreen: takes no value"},
+        CommandCase{{"--web", "65536"}, 2, "--web: '65536' has no port 0..65535"},
+        CommandCase{
+            {"--web", "localhost:80"}, 2, "--web: 'localhost:80' has no numeric IPv4 or [IPv6] address"},
+        CommandCase{{"--web", "::1:80"}, 2, "--web: '::1:80' is not [ADDRESS:]PORT"},
+        CommandCase{{"--web", "[::1]"}, 2, "--web: '[::1]' is not [ADDRESS:]PORT"},
+        CommandCase{{"--web="}, 2, "--web: '' has no port 0..65535"},
+        CommandCase{{"--osc", "9000"}, 2, "--osc: '9000' is not HOST:PORT"},
+        CommandCase{{"--osc", "host:0"}, 2, "--osc: 'host:0' has no port 1..65535"},
+        CommandCase{{"--osc", "[nohost]:9000"}, 2, "--osc: '[nohost]:9000' has no [IPv6] address"},
+        CommandCase{{"--no-window=1"}, 2, "--no-window: takes no value"},
+        CommandCase{{"--web-viewers", "0"}, 2, "--web-viewers: '0' is not a number of viewers 1..256"},
+        CommandCase{{"--web-viewers=257"}, 2, "--web-viewers: '257' is not a number of viewers 1..256"},
+        CommandCase{{"--no-window", "--hold", "2"},
+                    2,
+                    "--no-window: needs --web or --osc, or nothing would show the levels"},
         CommandCase{{"--layout="}, 2, "--layout: the file name is empty"}));
 
 struct LayoutCase {
@@ -157,6 +175,31 @@ TEST(NoDisplay, SaysSoInOneLineAndEndsWithStatusOne) {
                       "; run it on a desktop, or through scripts/run, which starts a virtual one\n");
         EXPECT_EQ(app.output(), "") << "nothing else was started";
     }
+}
+
+// A web view that cannot listen ends the program with the reason, also without a JACK server.
+TEST(WebAddressTaken, EndsTheProgramWithStatusOneAndTheReason) {
+    const int taken = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(taken, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(taken, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(listen(taken, 1), 0);
+    ASSERT_EQ(getsockname(taken, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    const std::string where = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    ChildProcess app({DOMEGAUGE_APP, "--no-window", "--web", where}, "",
+                     {"DISPLAY=", "JACK_NO_START_SERVER=1", "JACK_DEFAULT_SERVER=domegauge_none_here"});
+    const auto status = app.waitForExit(20000);
+    close(taken);
+    ASSERT_TRUE(status.has_value()) << app.errors();
+    EXPECT_EQ(*status, 1);
+    EXPECT_NE(
+        app.errors().find("domeGauge64: --web: cannot listen on " + where + ": Address already in use\n"),
+        std::string::npos)
+        << app.errors();
+    EXPECT_NE(app.output().find("Morva is Running =0\n"), std::string::npos) << app.output();
 }
 
 // libjack overran its stack on such a name; the meter says what is wrong instead. A --server

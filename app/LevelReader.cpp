@@ -1,0 +1,44 @@
+#include "app/LevelReader.h"
+
+#include "app/LevelBands.h"
+#include "app/MeterAddresses.h"
+
+#include <limits>
+#include <string>
+
+LevelReader::LevelReader(const DspMorva& morva, const MeterPlacement& placement, std::optional<PeakHold> hold)
+    : fIndices(parameterIndices(morva, placement)), fHold(std::move(hold)) {}
+
+DomeScene LevelReader::read(const DspMorva& morva, Clock::time_point now, std::array<float, 64>& levels) {
+    DomeScene scene;
+    scene.running = morva.isRunning();
+    if (!scene.running) {
+        return scene;
+    }
+    for (std::size_t n = 0; n < fIndices.size(); ++n) {
+        levels[n] =
+            fIndices[n] < 0 ? std::numeric_limits<float>::quiet_NaN() : morva.getParamValue(fIndices[n]);
+        scene.bands[n] = levelBand(levels[n]);
+    }
+    if (fHold) {
+        fHold->update(now, scene.bands);
+        for (std::size_t n = 0; n < fIndices.size(); ++n) {
+            scene.held[n] = fHold->held(n);
+        }
+    }
+    return scene;
+}
+
+std::array<int, 64> LevelReader::parameterIndices(const DspMorva& morva, const MeterPlacement& placement) {
+    const std::array<std::string, 64> addresses = meterAddresses();
+    std::array<int, 64> indices;
+    indices.fill(-1);
+    for (int i = 0; i < morva.getParamsCount(); ++i) {
+        for (std::size_t n = 0; n < addresses.size(); ++n) {
+            if (placement[n] && addresses[n] == morva.getParamAddress(i)) {
+                indices[n] = i;
+            }
+        }
+    }
+    return indices;
+}

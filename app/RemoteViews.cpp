@@ -1,0 +1,106 @@
+#include "app/RemoteViews.h"
+
+#include "app/MeterLayout.h"
+#include "osc/OscSender.h"
+#include "web/WebServer.h"
+
+#include <ifaddrs.h>
+#include <netdb.h>
+
+#include <iostream>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+ViewLayout windowLayout() {
+    ViewLayout layout{kWindowWidth, kWindowHeight, {}};
+    for (std::size_t n = 0; n < kMeterLayout.size(); ++n) {
+        layout.speakers.push_back({std::to_string(n), kMeterLayout[n].x, kMeterLayout[n].y});
+    }
+    return layout;
+}
+
+std::string urlHost(const boost::asio::ip::address& address) {
+    return address.is_v6() ? "[" + address.to_string() + "]" : address.to_string();
+}
+
+// A server on every address is reached through each of the machine's own: list those to open.
+std::vector<std::string> hostsToOpen(const boost::asio::ip::address& listening) {
+    if (!listening.is_unspecified()) {
+        return {urlHost(listening)};
+    }
+    std::vector<std::string> hosts;
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0) {
+        return {urlHost(listening)};
+    }
+    for (const ifaddrs* i = interfaces; i; i = i->ifa_next) {
+        if (!i->ifa_addr || (i->ifa_addr->sa_family != AF_INET && i->ifa_addr->sa_family != AF_INET6) ||
+            (listening.is_v4() && i->ifa_addr->sa_family != AF_INET)) {
+            continue;
+        }
+        char name[NI_MAXHOST];
+        const socklen_t size = i->ifa_addr->sa_family == AF_INET ? sizeof(sockaddr_in) : sizeof(sockaddr_in6);
+        if (getnameinfo(i->ifa_addr, size, name, sizeof name, nullptr, 0, NI_NUMERICHOST) == 0) {
+            boost::system::error_code error;
+            const auto address = boost::asio::ip::make_address(name, error);
+            if (!error && !address.is_unspecified() &&
+                !(address.is_v6() && address.to_v6().is_link_local())) {
+                hosts.push_back(urlHost(address));
+            }
+        }
+    }
+    freeifaddrs(interfaces);
+    return hosts;
+}
+
+} // namespace
+
+std::unique_ptr<RemoteViews> RemoteViews::start(const AppOptions& options, const std::string& clientName) {
+    std::unique_ptr<RemoteViews> views(new RemoteViews);
+    if (options.web) {
+        try {
+            views->fWeb =
+                std::make_unique<WebServer>(options.web->host, options.web->port,
+                                            WebContent(clientName, windowLayout(), views->fExchange),
+                                            static_cast<std::size_t>(options.webViewers));
+        } catch (const std::runtime_error& error) {
+            std::cerr << "domeGauge64: --web: cannot listen on " << options.web->host << ":"
+                      << options.web->port << ": " << error.what() << std::endl;
+            return nullptr;
+        }
+        const auto endpoint = views->fWeb->endpoint();
+        for (const std::string& host : hostsToOpen(endpoint.address())) {
+            std::cout << "web view: http://" << host << ":" << endpoint.port() << "/" << std::endl;
+        }
+    }
+    if (options.osc) {
+        try {
+            views->fOsc = std::make_unique<OscSender>(options.osc->host, std::to_string(options.osc->port),
+                                                      clientName, views->fExchange);
+        } catch (const std::runtime_error& error) {
+            std::cerr << "domeGauge64: --osc: " << error.what() << std::endl;
+            return nullptr;
+        }
+        std::cout << "OSC: /" << clientName << "/levels and /" << clientName << "/over to "
+                  << options.osc->host << ":" << options.osc->port << std::endl;
+    }
+    return views;
+}
+
+RemoteViews::~RemoteViews() = default;
+
+void RemoteViews::publish(const DomeScene& scene, const std::array<float, 64>& levelsDb,
+                          const OverLatch& overs) {
+    LevelSnapshot snapshot;
+    snapshot.running = scene.running;
+    snapshot.levels = levelsDb;
+    snapshot.bands = scene.bands;
+    snapshot.held = scene.held;
+    for (std::size_t n = 0; n < LevelSnapshot::kMeters; ++n) {
+        snapshot.highest[n] = overs.highestSinceReset(n);
+        snapshot.overs[n] = overs.latched(n) ? overs.overCount(n) : 0;
+    }
+    fExchange.offer(snapshot);
+}

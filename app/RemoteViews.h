@@ -1,0 +1,35 @@
+// The meter's views beyond its window, as the options ask for them: the web view and OSC. The
+// loop that reads the levels hands each turn's snapshot over without waiting on either.
+#pragma once
+
+#include "app/AppOptions.h"
+#include "app/DomeScene.h"
+#include "app/OverLatch.h"
+#include "live/SnapshotExchange.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+class WebServer;
+class OscSender;
+
+class RemoteViews {
+public:
+    // Starts those asked for, and prints where to open the web view. Nothing (and the reason on
+    // standard error) when one cannot start.
+    static std::unique_ptr<RemoteViews> start(const AppOptions& options, const std::string& clientName);
+    ~RemoteViews();
+
+    // Reading loop: the turn's state, for whichever view next takes it. Never waits. The over
+    // counts are those of latched speakers (0 once reset), so that a view sees resets too.
+    void publish(const DomeScene& scene, const std::array<float, 64>& levelsDb, const OverLatch& overs);
+
+private:
+    RemoteViews() = default;
+
+    // Declared first, so that the senders reading it end before it does.
+    SnapshotExchange fExchange;
+    std::unique_ptr<WebServer> fWeb;
+    std::unique_ptr<OscSender> fOsc;
+};

@@ -1,0 +1,37 @@
+// Sends the levels over OSC from a thread of its own: /NAME/levels with the 64 levels in dB as
+// float32 when they changed (at most 30 times a second, and at least once a second), and
+// /NAME/over with (channel, count) as int32 whenever a meter's over latch is set or reset.
+#pragma once
+
+#include "live/SnapshotExchange.h"
+
+#include <lo/lo.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class OscSender {
+public:
+    // Sends to host:port over UDP. Throws std::runtime_error when the host cannot be resolved.
+    OscSender(const std::string& host, const std::string& port, const std::string& clientName,
+              const SnapshotExchange& exchange);
+    ~OscSender(); // stops the thread
+    OscSender(const OscSender&) = delete;
+    OscSender& operator=(const OscSender&) = delete;
+
+private:
+    void run();
+    void sendLevels(const LevelSnapshot& snapshot);
+    void sendOver(int channel, int count);
+
+    lo_address fTarget;
+    std::string fLevelsPath;
+    std::string fOverPath;
+    const SnapshotExchange& fExchange;
+    std::mutex fStopLock;
+    std::condition_variable fStopped;
+    bool fStopping = false; // guarded by fStopLock
+    std::thread fThread;
+};

@@ -1,0 +1,48 @@
+// Any bytes as a request to the web view, read with its limits: a request that reads gets one of
+// the view's own answers, and only the page's paths are ever served.
+#include "web/EmbeddedFiles.h"
+#include "web/WebContent.h"
+#include "web/WebLimits.h"
+
+#include <boost/asio/buffer.hpp>
+#include <boost/beast/http/parser.hpp>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+namespace http = boost::beast::http;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const SnapshotExchange exchange;
+    static const WebContent content("peakwatch", ViewLayout{601, 451, {{"0", 1, 2}}}, exchange);
+    http::request_parser<http::string_body> parser;
+    parser.header_limit(weblimits::kHeaderBytes);
+    parser.body_limit(weblimits::kBodyBytes);
+    boost::beast::error_code error;
+    parser.put(boost::asio::buffer(data, size), error);
+    if (error || !parser.is_done()) {
+        return 0;
+    }
+    const WebContent::Request& request = parser.get();
+    const WebContent::Response response = content.respond(request);
+    const std::string_view path = WebContent::pathOf(request.target());
+    const auto files = embeddedFiles();
+    const bool known =
+        path == "/levels.json" || path == "/layout.json" ||
+        std::any_of(files.begin(), files.end(), [path](const EmbeddedFile& f) { return f.path == path; });
+    switch (response.result()) {
+    case http::status::ok:
+        if (!known || request.method() != http::verb::get) {
+            __builtin_trap();
+        }
+        break;
+    case http::status::not_found:
+    case http::status::method_not_allowed:
+    case http::status::upgrade_required:
+        break;
+    default:
+        __builtin_trap();
+    }
+    return 0;
+}

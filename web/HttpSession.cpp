@@ -1,0 +1,95 @@
+#include "web/HttpSession.h"
+
+#include "web/WebLimits.h"
+
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/write.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
+
+#include <iostream>
+
+namespace beast = boost::beast;
+namespace http = boost::beast::http;
+
+namespace {
+
+// The status a request that could not be read gets, or none when the connection just went away.
+std::optional<http::status> statusForReadError(beast::error_code error) {
+    if (error == http::error::end_of_stream || error == beast::error::timeout ||
+        error == boost::asio::error::connection_reset || error == boost::asio::error::operation_aborted) {
+        return std::nullopt;
+    }
+    if (error == http::error::header_limit) {
+        return http::status::request_header_fields_too_large;
+    }
+    if (error == http::error::body_limit) {
+        return http::status::payload_too_large;
+    }
+    return http::status::bad_request;
+}
+
+} // namespace
+
+HttpSession::HttpSession(boost::asio::ip::tcp::socket&& socket, std::unique_ptr<ConnectionSlots::Slot> slot,
+                         const WebContent& content, ViewerHub& viewers)
+    : fStream(std::move(socket)), fBuffer(weblimits::kHeaderBytes + weblimits::kBodyBytes),
+      fSlot(std::move(slot)), fContent(content), fViewers(viewers) {}
+
+void HttpSession::readRequest() {
+    fParser.emplace();
+    fParser->header_limit(weblimits::kHeaderBytes);
+    fParser->body_limit(weblimits::kBodyBytes);
+    fStream.expires_after(weblimits::kIdle);
+    http::async_read(
+        fStream, fBuffer, *fParser,
+        [self = shared_from_this()](beast::error_code error, std::size_t) { self->onRequest(error); });
+}
+
+void HttpSession::onRequest(beast::error_code error) {
+    if (error) {
+        if (const auto code = statusForReadError(error)) {
+            // What could not be read cannot be trusted to end where it seems to: answer, then close.
+            reply(WebContent::status(*code, 11, false));
+        } else {
+            close();
+        }
+        return;
+    }
+    const WebContent::Request& request = fParser->get();
+    if (beast::websocket::is_upgrade(request) &&
+        WebContent::pathOf(request.target()) == WebContent::kViewerPath) {
+        upgrade(request);
+        return;
+    }
+    reply(fContent.respond(request));
+}
+
+void HttpSession::upgrade(const WebContent::Request& request) {
+    if (fViewers.full()) {
+        beast::error_code ignored;
+        std::cerr << "domeGauge64: web: refused a viewer from " << fStream.socket().remote_endpoint(ignored)
+                  << " (503): " << fViewers.limit() << " viewers are watching" << std::endl;
+        reply(WebContent::status(http::status::service_unavailable, request.version(), false));
+        return;
+    }
+    fViewers.join(std::make_shared<ViewerSession>(std::move(fStream)), request);
+}
+
+void HttpSession::reply(WebContent::Response response) {
+    fResponse = std::move(response);
+    http::async_write(fStream, *fResponse, [self = shared_from_this()](beast::error_code error, std::size_t) {
+        const bool keepAlive = self->fResponse->keep_alive();
+        self->fResponse.reset();
+        if (error || !keepAlive) {
+            self->close();
+            return;
+        }
+        self->readRequest();
+    });
+}
+
+void HttpSession::close() {
+    beast::error_code ignored;
+    fStream.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
+}

@@ -1,0 +1,38 @@
+// One HTTP connection: reads requests within the limits, answers each from the web content, and
+// hands a WebSocket upgrade on /levels to a viewer session while there is room for one.
+#pragma once
+
+#include "web/ConnectionSlots.h"
+#include "web/ViewerHub.h"
+#include "web/WebContent.h"
+
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/parser.hpp>
+
+#include <memory>
+#include <optional>
+
+// Used on the network thread alone.
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+public:
+    HttpSession(boost::asio::ip::tcp::socket&& socket, std::unique_ptr<ConnectionSlots::Slot> slot,
+                const WebContent& content, ViewerHub& viewers);
+
+    void start() { readRequest(); }
+
+private:
+    void readRequest();
+    void onRequest(boost::beast::error_code error);
+    void upgrade(const WebContent::Request& request);
+    void reply(WebContent::Response response);
+    void close();
+
+    boost::beast::tcp_stream fStream;
+    boost::beast::flat_buffer fBuffer;
+    std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> fParser;
+    std::unique_ptr<ConnectionSlots::Slot> fSlot;
+    const WebContent& fContent;
+    ViewerHub& fViewers;
+    std::optional<WebContent::Response> fResponse; // kept alive while it is written
+};

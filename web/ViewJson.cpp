@@ -1,0 +1,47 @@
+#include "web/ViewJson.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace {
+
+// One decimal, as the readouts show it; a level that is no number (a meter not yet read) is null.
+nlohmann::ordered_json decibels(const std::array<float, LevelSnapshot::kMeters>& levels) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (float level : levels) {
+        if (std::isfinite(level)) {
+            list.push_back(std::round(static_cast<double>(level) * 10.0) / 10.0);
+        } else {
+            list.push_back(nullptr);
+        }
+    }
+    return list;
+}
+
+} // namespace
+
+std::string levelsJson(const std::string& clientName, const LevelSnapshot& snapshot) {
+    const nlohmann::ordered_json object = {
+        {"client", clientName},
+        {"running", snapshot.running},
+        {"levels", decibels(snapshot.levels)},
+        {"overs", snapshot.overs},
+        {"bands", snapshot.bands},
+        {"held", snapshot.held},
+        {"highest", decibels(snapshot.highest)},
+    };
+    // Replacement instead of an exception: a client name is the user's bytes, and need not be UTF-8.
+    return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::string layoutJson(const ViewLayout& layout) {
+    nlohmann::ordered_json speakers = nlohmann::ordered_json::array();
+    for (std::size_t n = 0; n < layout.speakers.size(); ++n) {
+        const ViewSpeaker& speaker = layout.speakers[n];
+        speakers.push_back({{"channel", n}, {"label", speaker.label}, {"x", speaker.x}, {"y", speaker.y}});
+    }
+    const nlohmann::ordered_json object = {
+        {"width", layout.width}, {"height", layout.height}, {"speakers", speakers}};
+    return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}

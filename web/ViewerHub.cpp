@@ -1,0 +1,22 @@
+#include "web/ViewerHub.h"
+
+#include <algorithm>
+
+bool ViewerHub::full() {
+    std::erase_if(fViewers, [](const std::weak_ptr<ViewerSession>& viewer) { return viewer.expired(); });
+    return fViewers.size() >= fLimit;
+}
+
+void ViewerHub::join(const std::shared_ptr<ViewerSession>& viewer, const WebContent::Request& request) {
+    fViewers.push_back(viewer);
+    viewer->accept(request, fLatest);
+}
+
+void ViewerHub::broadcast(ViewerSession::Frame frame) {
+    fLatest = std::move(frame);
+    for (const auto& weak : fViewers) {
+        if (const auto viewer = weak.lock()) {
+            viewer->offer(fLatest);
+        }
+    }
+}

@@ -1,0 +1,29 @@
+// How much the web view takes from anyone on the network, at most.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+
+namespace weblimits {
+
+inline constexpr std::size_t kHeaderBytes = 8 * 1024; // a request's header; more is refused with 431
+inline constexpr std::size_t kBodyBytes = 4 * 1024;   // nothing takes a body; more is refused with 413
+// Open connections of any kind; beyond this a new one is closed at once. Above the viewers and a
+// few hundred idle browsers' connections, below the usual limit of 1024 open files.
+inline constexpr std::size_t kConnections = 768;
+// A connection that sends no complete request for this long is closed.
+inline constexpr std::chrono::seconds kIdle{15};
+// A viewer that answers no ping (or sends nothing) for this long is closed.
+inline constexpr std::chrono::seconds kViewerIdle{20};
+// The WebSocket sends a changed state at most this often, and an unchanged one at least once a second.
+inline constexpr std::chrono::microseconds kFrameInterval{33'334};
+inline constexpr std::chrono::seconds kLongestSilence{1};
+// How often the state is looked at for a change.
+inline constexpr std::chrono::milliseconds kChangeLookInterval{4};
+inline constexpr std::size_t kViewerMessageBytes = 1024; // what a viewer may send in one message
+// The system's buffer for what a viewer has not taken yet: some ten frames (ample for a network
+// across the world at 30 frames a second), instead of the megabytes it would otherwise grow to
+// for each stalled viewer.
+inline constexpr int kViewerSendBufferBytes = 16 * 1024;
+
+} // namespace weblimits

@@ -1,0 +1,46 @@
+// The web view's server: listens on one address, serves the web content and feeds the viewers
+// from the snapshot exchange, all on a network thread of its own that the drawing loop never waits on.
+#pragma once
+
+#include "web/ConnectionSlots.h"
+#include "web/ViewerHub.h"
+#include "web/WebContent.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+class WebServer {
+public:
+    // Listens on address:port (port 0: a free one) and starts serving, to at most `viewers`
+    // WebSocket viewers at once. Throws std::runtime_error with the reason when the address
+    // cannot be listened on.
+    WebServer(const std::string& address, unsigned short port, WebContent content, std::size_t viewers);
+    ~WebServer(); // stops the network thread and closes every connection
+    WebServer(const WebServer&) = delete;
+    WebServer& operator=(const WebServer&) = delete;
+
+    // The address and port it listens on, port 0 resolved.
+    boost::asio::ip::tcp::endpoint endpoint() const { return fEndpoint; }
+
+private:
+    void acceptNext();
+    void sendFrames();
+
+    WebContent fContent;
+    ViewerHub fViewers;
+    ConnectionSlots fConnections;
+    // Declared after what the sessions use, so that the sessions it still holds end first.
+    boost::asio::io_context fNetwork;
+    boost::asio::ip::tcp::acceptor fAcceptor;
+    boost::asio::ip::tcp::endpoint fEndpoint;
+    boost::asio::steady_timer fAcceptPause;
+    boost::asio::steady_timer fFrameTimer;
+    std::chrono::steady_clock::time_point fLastFrameSent;
+    LevelSnapshot fSeen; // the state last looked at
+    std::thread fThread;
+};
