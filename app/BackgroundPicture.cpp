@@ -99,7 +99,13 @@ sf::Image resampled(const sf::Image& image, unsigned width, unsigned height) {
 } // namespace
 
 bool BackgroundPicture::load(const char* file, sf::Vector2u windowSize) {
-    if (!fImage.loadFromFile(file) || !fTexture.loadFromImage(fImage)) {
+    sf::Image image;
+    return image.loadFromFile(file) && load(image, windowSize);
+}
+
+bool BackgroundPicture::load(const sf::Image& image, sf::Vector2u windowSize) {
+    fImage = image;
+    if (!fTexture.loadFromImage(fImage)) {
         return false;
     }
     fCoversWindow = coversOpaquely(fImage, windowSize);

@@ -7,6 +7,8 @@ class BackgroundPicture {
 public:
     // Loads the picture; false when it does not load. A GL context must be current (the window's).
     bool load(const char* file, sf::Vector2u windowSize);
+    // The same for a picture painted at start (a speaker layout's plan).
+    bool load(const sf::Image& image, sf::Vector2u windowSize);
 
     // Fills the scene's area of the window with the picture: a plain copy where it covers the
     // scene opaquely, else blended over black. Margins around the area get the picture's edge

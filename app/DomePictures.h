@@ -3,6 +3,7 @@
 
 #include "app/BackgroundPicture.h"
 #include "app/DomeScene.h"
+#include "app/MeterPlacement.h"
 #include "app/SparseOverlay.h"
 
 #include <SFML/Graphics.hpp>
@@ -12,8 +13,12 @@
 
 class DomePictures {
 public:
-    // The background and the seven band marks, in that order; false at the first that fails.
-    // Loaded after the window is made, whose GL context the background's upload uses.
+    // Marks go where `placement` says; it must outlive the pictures.
+    explicit DomePictures(const MeterPlacement& placement) : fPlacement(placement) {}
+
+    // The background (for a speaker layout its plan, painted now, and the overlay of its speakers'
+    // numbers) and the seven band marks, in that order; false at the first that fails. Loaded after the
+    // window is made, whose GL context the background's upload uses.
     bool loadRequired();
     // The hold rings, which only a hold asks for; false at the first that fails.
     bool loadHoldRings();
@@ -40,6 +45,7 @@ private:
         bool loadIfPresent(const char* file);
     };
 
+    const MeterPlacement& fPlacement;
     BackgroundPicture fBackground;
     std::array<Picture, 7> fBands;
     std::array<Picture, 6> fRings;

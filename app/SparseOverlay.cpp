@@ -32,8 +32,11 @@ bool SparseOverlay::loadIfPresent(const char* file) {
     // Looked for first: SFML would report a missing file on standard error, and this is no failure.
     std::error_code error;
     sf::Image image;
-    if (!std::filesystem::exists(file, error) || !image.loadFromFile(file) ||
-        !fTexture.loadFromImage(image)) {
+    return std::filesystem::exists(file, error) && image.loadFromFile(file) && load(image);
+}
+
+bool SparseOverlay::load(const sf::Image& image) {
+    if (!fTexture.loadFromImage(image)) {
         return false;
     }
     const sf::Vector2u size = image.getSize();

@@ -9,6 +9,8 @@ class SparseOverlay {
 public:
     // Loads the picture when its file is there; false otherwise (no overlay, no message).
     bool loadIfPresent(const char* file);
+    // The same for a picture painted at start (a speaker layout's numbers).
+    bool load(const sf::Image& image);
     bool loaded() const { return fLoaded; }
 
     void setSmooth(bool smooth) { fTexture.setSmooth(smooth); }

@@ -12,12 +12,14 @@
 #include "app/LevelReader.h"
 #include "app/MeterAddresses.h"
 #include "app/MeterLayout.h"
+#include "app/MeterPlacement.h"
 #include "app/OverLatch.h"
 #include "app/PeakHold.h"
 #include "app/RemoteViews.h"
 #include "app/ServerRejoin.h"
 #include "app/StopSignals.h"
 #include "audio/PipeWireJack.h"
+#include "layout/LayoutFileReader.h"
 
 #include <SFML/Graphics.hpp>
 
@@ -143,23 +145,24 @@ void stopMeter(const OverLatch& overs) {
     gMorva = nullptr;
 }
 
-LevelReader levelReaderFor(const AppOptions& options) {
-    return LevelReader(*gMorva, options.holdSeconds > 0.0
-                                    ? std::optional<PeakHold>(std::chrono::duration_cast<Clock::duration>(
-                                          std::chrono::duration<double>(options.holdSeconds)))
-                                    : std::nullopt);
+LevelReader levelReaderFor(const AppOptions& options, const MeterPlacement& placement) {
+    return LevelReader(*gMorva, placement,
+                       options.holdSeconds > 0.0
+                           ? std::optional<PeakHold>(std::chrono::duration_cast<Clock::duration>(
+                                 std::chrono::duration<double>(options.holdSeconds)))
+                           : std::nullopt);
 }
 
 // For a rack machine without a display: the levels are read for the remote views alone, until a
 // stop signal comes.
-int runWithoutWindow(const AppOptions& options, StopSignals& stopSignals) {
+int runWithoutWindow(const AppOptions& options, const MeterPlacement& placement, StopSignals& stopSignals) {
     std::optional<ServerRejoin> rejoin;
     const std::string clientName = startMeter(options, stopSignals, rejoin);
     OverLatch overs(options.overThresholdDb);
     std::unique_ptr<RemoteViews> views = RemoteViews::start(options, clientName);
     const bool started = views != nullptr;
     if (started) {
-        LevelReader levels = levelReaderFor(options);
+        LevelReader levels = levelReaderFor(options, placement);
         const Clock::time_point sweepEnds = Clock::now() + OverLatch::startSweepFor(options.overThresholdDb);
         // Ten milliseconds: well within the web view's frame and OSC's, which look at what the
         // turns leave; reading 64 levels costs next to nothing.
@@ -182,7 +185,7 @@ int runWithoutWindow(const AppOptions& options, StopSignals& stopSignals) {
     return started ? 0 : 1;
 }
 
-int runWithWindow(const AppOptions& options, StopSignals& stopSignals) {
+int runWithWindow(const AppOptions& options, const MeterPlacement& placement, StopSignals& stopSignals) {
     DisplayConnection displayCheck = openDisplay();
     if (!displayCheck) {
         return 1;
@@ -195,7 +198,7 @@ int runWithWindow(const AppOptions& options, StopSignals& stopSignals) {
     sf::RenderWindow& window = dome.window();
     displayCheck.reset(); // the window's own connection keeps the server from resetting now
 
-    DomePictures pictures;
+    DomePictures pictures(placement);
     if (!pictures.loadRequired() || (options.holdSeconds > 0.0 && !pictures.loadHoldRings())) {
         // SFML has named the file; say where it was looked for and how to get there.
         std::error_code ignored;
@@ -208,7 +211,7 @@ int runWithWindow(const AppOptions& options, StopSignals& stopSignals) {
     }
     pictures.loadOptional();
     pictures.fit(dome.sceneArea());
-    DomeText text;
+    DomeText text(placement);
     if (!text.load()) {
         std::cerr << "domeGauge64: the font '" << DomeText::kFamily
                   << "' is not installed (package fonts-dejavu-core): the window shows no readouts"
@@ -218,7 +221,7 @@ int runWithWindow(const AppOptions& options, StopSignals& stopSignals) {
     std::optional<ServerRejoin> rejoin;
     const std::string clientName = startMeter(options, stopSignals, rejoin);
     dome.setTitle(titleFor(clientName));
-    DomeInteraction interaction(options.overThresholdDb, Clock::now());
+    DomeInteraction interaction(options.overThresholdDb, Clock::now(), placement);
     std::unique_ptr<RemoteViews> views;
     if (options.web || options.osc) {
         views = RemoteViews::start(options, clientName);
@@ -228,7 +231,7 @@ int runWithWindow(const AppOptions& options, StopSignals& stopSignals) {
         }
     }
 
-    LevelReader levels = levelReaderFor(options);
+    LevelReader levels = levelReaderFor(options, placement);
     FramePacer pacer(options.framesPerSecond);
     FrameCount frames;
     DomeScene shown;
@@ -307,6 +310,15 @@ int main(int argc, char** argv) {
         std::cerr << "domeGauge64: " << *problem << std::endl;
         return 1;
     }
-    return command.options.noWindow ? runWithoutWindow(command.options, stopSignals)
-                                    : runWithWindow(command.options, stopSignals);
+    MeterPlacement placement;
+    if (command.options.layoutFile) {
+        LayoutReading reading = readLayoutFile(*command.options.layoutFile);
+        if (!reading.layout) {
+            std::cerr << "domeGauge64: --layout: " << reading.refusal << std::endl;
+            return AppCommand::kBadOptionStatus;
+        }
+        placement = MeterPlacement(std::move(*reading.layout));
+    }
+    return command.options.noWindow ? runWithoutWindow(command.options, placement, stopSignals)
+                                    : runWithWindow(command.options, placement, stopSignals);
 }
