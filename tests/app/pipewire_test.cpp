@@ -59,7 +59,8 @@ public:
             std::make_unique<ChildProcess>(std::vector<std::string>{PIPEWIRE}, "",
                                            std::vector<std::string>{"DISPLAY=", "DBUS_SESSION_BUS_ADDRESS="});
         const auto socket = fFolder / "pipewire-0";
-        fReady = waitFor([&] { return std::filesystem::exists(socket); }, 2000ms);
+        // It is up in well under a second (about 0.06 s here), with nothing to find on the machine.
+        fReady = waitFor([&] { return std::filesystem::exists(socket); }, 1000ms);
     }
     ~PipeWireDaemon() {
         if (fDaemon) {
