@@ -17,8 +17,8 @@ DspMorva::DspMorva(const char* client_name, bool auto_connect) {
     init(nullptr, new jackaudio(auto_connect), client_name);
 }
 
-DspMorva::DspMorva(dsp* processor, audio* driver) {
-    init(processor, driver);
+DspMorva::DspMorva(dsp* processor, audio* driver, const char* client_name) {
+    init(processor, driver, client_name);
 }
 
 DspMorva::~DspMorva() {

@@ -95,8 +95,9 @@ public:
 
 protected:
     // A processor of the embedding program's own (null for the level meter) and any driver (null
-    // for none); both are owned from here on.
-    DspMorva(dsp* processor, audio* driver);
+    // for none), both owned from here on; the client opens under client_name, or the processor's
+    // name when it is null.
+    DspMorva(dsp* processor, audio* driver, const char* client_name = nullptr);
 
 private:
     static audio* createDriver(int sample_rate, int buffer_size, bool auto_connect);

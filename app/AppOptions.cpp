@@ -12,13 +12,14 @@
 namespace {
 
 constexpr std::array kOptions = {
-    OptionSpec{"--name", OptionSpec::Kind::value},    OptionSpec{"--server", OptionSpec::Kind::value},
-    OptionSpec{"--connect", OptionSpec::Kind::value}, OptionSpec{"--hold", OptionSpec::Kind::value},
-    OptionSpec{"--fps", OptionSpec::Kind::value},     OptionSpec{"--over", OptionSpec::Kind::value},
-    OptionSpec{"--size", OptionSpec::Kind::value},    OptionSpec{"--fullscreen", OptionSpec::Kind::flag},
-    OptionSpec{"--web", OptionSpec::Kind::value},     OptionSpec{"--web-viewers", OptionSpec::Kind::value},
-    OptionSpec{"--osc", OptionSpec::Kind::value},     OptionSpec{"--no-window", OptionSpec::Kind::flag},
-    OptionSpec{"--help", OptionSpec::Kind::stop},     OptionSpec{"-h", OptionSpec::Kind::stop},
+    OptionSpec{"--name", OptionSpec::Kind::value},     OptionSpec{"--server", OptionSpec::Kind::value},
+    OptionSpec{"--connect", OptionSpec::Kind::value},  OptionSpec{"--hold", OptionSpec::Kind::value},
+    OptionSpec{"--fps", OptionSpec::Kind::value},      OptionSpec{"--over", OptionSpec::Kind::value},
+    OptionSpec{"--size", OptionSpec::Kind::value},     OptionSpec{"--fullscreen", OptionSpec::Kind::flag},
+    OptionSpec{"--web", OptionSpec::Kind::value},      OptionSpec{"--web-viewers", OptionSpec::Kind::value},
+    OptionSpec{"--osc", OptionSpec::Kind::value},      OptionSpec{"--no-window", OptionSpec::Kind::flag},
+    OptionSpec{"--reconnect", OptionSpec::Kind::flag}, OptionSpec{"--layout", OptionSpec::Kind::value},
+    OptionSpec{"--help", OptionSpec::Kind::stop},      OptionSpec{"-h", OptionSpec::Kind::stop},
 };
 
 // "WxH" with both sides within the window's limits.
@@ -97,6 +98,13 @@ std::optional<std::string> apply(std::string_view name, std::string_view value, 
         options.webViewers = *viewers;
     } else if (name == "--no-window") {
         options.noWindow = true;
+    } else if (name == "--reconnect") {
+        options.reconnect = true;
+    } else if (name == "--layout") {
+        if (value.empty()) {
+            return "the file name is empty";
+        }
+        options.layoutFile = value;
     }
     return std::nullopt;
 }
@@ -147,11 +155,15 @@ that holds images/ (the build folder). Close the window to quit.
   --web-viewers N   the web view's viewers at once, 1..256 (default 32); one more is refused
   --osc HOST:PORT   send /NAME/levels (64 floats, dB) and /NAME/over (channel, count) over OSC
   --no-window       run without a window or display, for --web or --osc alone
+  --reconnect       when the JACK server stops (or is not there at start), wait for it and
+                    rejoin under the same name with the connections the meter had
+  --layout FILE     draw the dome of a loudspeaker layout file (the JSON that ambisonic
+                    decoders export) instead of the built-in one: speaker Channel N is in_(N-1)
   --help            show this text
 Keys: R resets the over rings, D shows every speaker's level, H or ? shows the keys.
 Exit status: 0 after the window is closed (or Ctrl-C or SIGTERM once the JACK client is
 open), 1 when the display, a picture or the web view's address cannot be opened or the JACK
-server shuts the client down, 2 for a bad option, 130 or 143 for Ctrl-C or SIGTERM before the
-JACK client opened.
+server shuts the client down (without --reconnect), 2 for a bad option or layout file, 130 or
+143 for Ctrl-C or SIGTERM before the JACK client opened.
 )";
 }

@@ -1,5 +1,5 @@
 // The display's command line: client name, server, connections at start, peak hold, frame rate,
-// and the remote views: web, OSC, and no window.
+// speaker layout, and the remote views: web, OSC, and no window.
 #pragma once
 
 #include "app/NetworkAddress.h"
@@ -22,10 +22,12 @@ struct AppOptions {
     unsigned windowWidth = 601;   // the starting size; the scene scales to fit it
     unsigned windowHeight = 451;
     bool fullscreen = false;
-    std::optional<NetworkAddress> web; // where the web view listens; none: no web view
-    std::optional<NetworkAddress> osc; // where the levels go over OSC; none: nowhere
-    int webViewers = 32;               // the web view's viewers at once
-    bool noWindow = false;             // meter without a window, for the web view or OSC alone
+    std::optional<NetworkAddress> web;     // where the web view listens; none: no web view
+    std::optional<NetworkAddress> osc;     // where the levels go over OSC; none: nowhere
+    int webViewers = 32;                   // the web view's viewers at once
+    bool noWindow = false;                 // meter without a window, for the web view or OSC alone
+    bool reconnect = false;                // outlive the server: wait for it and rejoin, instead of exiting
+    std::optional<std::string> layoutFile; // none: the built-in dome
 };
 
 struct AppCommand {

@@ -2,6 +2,8 @@
 
 #include <SFML/OpenGL.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -51,22 +53,99 @@ sf::Color meanEdgeColour(const sf::Image& image) {
     return {mean(0), mean(1), mean(2)};
 }
 
+// The two source pixels a resampled pixel lies between along one axis, and how far it is from the
+// first: pixel centres of the output mapped onto those of the source.
+struct Tap {
+    unsigned low;
+    unsigned high;
+    float t;
+};
+
+Tap tapFor(unsigned i, unsigned outSize, unsigned inSize) {
+    const float scale = static_cast<float>(inSize) / static_cast<float>(outSize);
+    const float at =
+        std::clamp((static_cast<float>(i) + 0.5f) * scale - 0.5f, 0.0f, static_cast<float>(inSize - 1));
+    const unsigned low = static_cast<unsigned>(at);
+    return {low, std::min(low + 1, inSize - 1), at - static_cast<float>(low)};
+}
+
+sf::Uint8 lerp(sf::Uint8 a, sf::Uint8 b, float t) {
+    return static_cast<sf::Uint8>(
+        std::lround(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t));
+}
+
+sf::Color lerp(sf::Color a, sf::Color b, float t) {
+    return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
+}
+
+// `image` scaled to width x height, each pixel the bilinear mean of the four nearest (rounded
+// after each axis: a shade's difference is invisible, and this is done once per window size).
+sf::Image resampled(const sf::Image& image, unsigned width, unsigned height) {
+    const sf::Vector2u size = image.getSize();
+    sf::Image out;
+    out.create(width, height);
+    for (unsigned y = 0; y < height; ++y) {
+        const Tap v = tapFor(y, height, size.y);
+        for (unsigned x = 0; x < width; ++x) {
+            const Tap h = tapFor(x, width, size.x);
+            const sf::Color top = lerp(image.getPixel(h.low, v.low), image.getPixel(h.high, v.low), h.t);
+            const sf::Color bottom = lerp(image.getPixel(h.low, v.high), image.getPixel(h.high, v.high), h.t);
+            out.setPixel(x, y, lerp(top, bottom, v.t));
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 bool BackgroundPicture::load(const char* file, sf::Vector2u windowSize) {
     sf::Image image;
-    if (!image.loadFromFile(file) || !fTexture.loadFromImage(image)) {
+    return image.loadFromFile(file) && load(image, windowSize);
+}
+
+bool BackgroundPicture::load(const sf::Image& image, sf::Vector2u windowSize) {
+    fImage = image;
+    if (!fTexture.loadFromImage(fImage)) {
         return false;
     }
-    fSprite.setTexture(fTexture, true);
-    fCoversWindow = coversOpaquely(image, windowSize);
-    fEdge = meanEdgeColour(image);
-    if (fCoversWindow && sf::Shader::isAvailable() && uploadInFramebufferOrder(image) &&
+    fCoversWindow = coversOpaquely(fImage, windowSize);
+    fEdge = meanEdgeColour(fImage);
+    if (fCoversWindow && sf::Shader::isAvailable() &&
         fCopyShader.loadFromMemory(kCopyShader, sf::Shader::Fragment)) {
         fCopyShader.setUniform("texture", sf::Shader::CurrentTexture);
         fCopyShaderLoaded = true;
     }
+    fit({0, 0, static_cast<int>(windowSize.x), static_cast<int>(windowSize.y)});
     return true;
+}
+
+bool BackgroundPicture::upload(const sf::Image& image) {
+    if (!fTexture.loadFromImage(image)) {
+        return false;
+    }
+    if (fCopyShaderLoaded && !uploadInFramebufferOrder(image)) {
+        // SFML's own layout then, which the copy shader samples as well.
+        fTexture.loadFromImage(image);
+    }
+    fSprite.setTexture(fTexture, true);
+    return true;
+}
+
+void BackgroundPicture::fit(sf::IntRect area) {
+    fArea = area;
+    const sf::Vector2u size = fImage.getSize();
+    const bool ownSize = area.width == static_cast<int>(size.x) && area.height == static_cast<int>(size.y);
+    if (ownSize || !fCoversWindow || area.width <= 0 || area.height <= 0) {
+        upload(fImage);
+        fTexture.setSmooth(!ownSize);
+    } else {
+        upload(resampled(fImage, static_cast<unsigned>(area.width), static_cast<unsigned>(area.height)));
+        fTexture.setSmooth(false);
+    }
+    const sf::Vector2u drawn = fTexture.getSize();
+    fSprite.setPosition(static_cast<float>(area.left), static_cast<float>(area.top));
+    fSprite.setScale(static_cast<float>(area.width) / static_cast<float>(drawn.x),
+                     static_cast<float>(area.height) / static_cast<float>(drawn.y));
 }
 
 bool BackgroundPicture::uploadInFramebufferOrder(const sf::Image& image) {
@@ -96,15 +175,20 @@ bool BackgroundPicture::uploadInFramebufferOrder(const sf::Image& image) {
 }
 
 void BackgroundPicture::draw(sf::RenderTarget& target) const {
-    if (target.getView().getViewport() != sf::FloatRect(0.0f, 0.0f, 1.0f, 1.0f)) {
+    const sf::View scene = target.getView();
+    if (scene.getViewport() != sf::FloatRect(0.0f, 0.0f, 1.0f, 1.0f)) {
         target.clear(fEdge);
     }
+    // Drawn in window pixels, at the scene's area.
+    const sf::Vector2f window(target.getSize());
+    target.setView(sf::View(sf::FloatRect(0.0f, 0.0f, window.x, window.y)));
     if (!fCoversWindow) {
         target.clear(sf::Color(0, 0, 0, 255));
         target.draw(fSprite);
-        return;
+    } else {
+        sf::RenderStates copy(sf::BlendNone);
+        copy.shader = fCopyShaderLoaded ? &fCopyShader : nullptr;
+        target.draw(fSprite, copy);
     }
-    sf::RenderStates copy(sf::BlendNone);
-    copy.shader = fCopyShaderLoaded ? &fCopyShader : nullptr;
-    target.draw(fSprite, copy);
+    target.setView(scene);
 }

@@ -12,8 +12,10 @@ int tenths(float db) {
 
 } // namespace
 
-DomeInteraction::DomeInteraction(float overThresholdDb, Clock::time_point audioStarted)
-    : fOvers(overThresholdDb), fSweepEnds(audioStarted + OverLatch::startSweepFor(overThresholdDb)) {}
+DomeInteraction::DomeInteraction(float overThresholdDb, Clock::time_point audioStarted,
+                                 const MeterPlacement& placement)
+    : fPlacement(placement), fOvers(overThresholdDb),
+      fSweepEnds(audioStarted + OverLatch::startSweepFor(overThresholdDb)) {}
 
 void DomeInteraction::pointAt(sf::Vector2i pixel, const sf::RenderWindow& window) {
     fMouse = window.mapPixelToCoords(pixel);
@@ -58,7 +60,7 @@ DomeInteraction::WindowRequest DomeInteraction::handle(const sf::Event& event,
     case sf::Event::MouseButtonPressed:
         if (event.mouseButton.button == sf::Mouse::Left) {
             pointAt({event.mouseButton.x, event.mouseButton.y}, window);
-            if (const auto speaker = speakerAt(fMouse.x, fMouse.y, fBands)) {
+            if (const auto speaker = speakerAt(fMouse.x, fMouse.y, fBands, fPlacement)) {
                 fOvers.reset(*speaker);
             }
         }
@@ -82,7 +84,8 @@ void DomeInteraction::describe(DomeScene& scene) const {
     for (std::size_t n = 0; n < scene.over.size(); ++n) {
         scene.over[n] = fOvers.latched(n);
     }
-    if (const auto speaker = fMouseInside ? speakerAt(fMouse.x, fMouse.y, fBands) : std::nullopt) {
+    if (const auto speaker =
+            fMouseInside ? speakerAt(fMouse.x, fMouse.y, fBands, fPlacement) : std::nullopt) {
         scene.hovered = static_cast<int>(*speaker);
         scene.hoveredNowTenths = tenths(fOvers.levelNow(*speaker));
         scene.hoveredHighestTenths = tenths(fOvers.highestSinceReset(*speaker));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/DomeScene.h"
+#include "app/MeterPlacement.h"
 #include "app/OverLatch.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -17,8 +18,9 @@ public:
 
     enum class WindowRequest { none, toggleFullscreen, leaveFullscreen };
 
-    // `audioStarted`: when the meter started, whose first readings are its start-up fall.
-    DomeInteraction(float overThresholdDb, Clock::time_point audioStarted);
+    // `audioStarted`: when the meter started, whose first readings are its start-up fall. The
+    // speakers are pointed at where `placement`, which must outlive this, has them.
+    DomeInteraction(float overThresholdDb, Clock::time_point audioStarted, const MeterPlacement& placement);
 
     // One window event; mouse positions are mapped into the scene through the window's view.
     WindowRequest handle(const sf::Event& event, const sf::RenderWindow& window);
@@ -35,6 +37,7 @@ public:
 private:
     void pointAt(sf::Vector2i pixel, const sf::RenderWindow& window);
 
+    const MeterPlacement& fPlacement;
     OverLatch fOvers;
     Clock::time_point fSweepEnds;
     std::array<int, 64> fBands{};

@@ -3,6 +3,8 @@
 #include "app/LevelBands.h"
 #include "app/MeterLayout.h"
 #include "app/OverlayPictures.h"
+#include "app/QuadBatch.h"
+#include "tools/make_images/LayoutPlan.h"
 
 #include <filesystem>
 
@@ -15,8 +17,15 @@ bool DomePictures::Picture::load(const char* file) {
 }
 
 bool DomePictures::loadRequired() {
-    if (!fBackground.load(kBackgroundPicture, {kWindowWidth, kWindowHeight})) {
+    const sf::Vector2u window(kWindowWidth, kWindowHeight);
+    const bool background =
+        fPlacement.layout() ? fBackground.load(paintLayoutPlan(*fPlacement.layout()).toImage(true), window)
+                            : fBackground.load(kBackgroundPicture, window);
+    if (!background) {
         return false;
+    }
+    if (fPlacement.layout()) {
+        fLabels.load(paintLayoutLabels(*fPlacement.layout()).toImage(false));
     }
     for (std::size_t b = 0; b < fBands.size(); ++b) {
         if (!fBands[b].load(kBandPictures[b].file)) {
@@ -44,13 +53,18 @@ bool DomePictures::Picture::loadIfPresent(const char* file) {
 void DomePictures::loadOptional() {
     fNoteLoaded = fNote.loadIfPresent(kNoServerNote.file);
     fNote.sprite.setPosition(static_cast<float>(kNoServerNote.x), static_cast<float>(kNoServerNote.y));
-    fLabelsLoaded = fLabels.loadIfPresent(kSpeakerLabelsPicture);
+    // A layout's numbers were painted with its plan; the file holds the built-in dome's.
+    if (!fPlacement.layout()) {
+        fLabels.loadIfPresent(kSpeakerLabelsPicture);
+    }
     fOverRingLoaded = fOverRing.loadIfPresent(kOverRingPicture.file);
 }
 
-void DomePictures::setSmooth(bool smooth) {
-    fBackground.setSmooth(smooth);
-    for (Picture* picture : {&fNote, &fLabels, &fOverRing}) {
+void DomePictures::fit(sf::IntRect sceneArea) {
+    fBackground.fit(sceneArea);
+    const bool smooth = sceneArea.width != kWindowWidth || sceneArea.height != kWindowHeight;
+    fLabels.setSmooth(smooth);
+    for (Picture* picture : {&fNote, &fOverRing}) {
         picture->texture.setSmooth(smooth);
     }
     for (Picture& picture : fBands) {
@@ -72,25 +86,28 @@ void DomePictures::draw(sf::RenderTarget& target, const DomeScene& scene) {
         }
         return;
     }
-    auto drawAt = [&target](Picture& picture, const BandPicture& place, std::size_t n) {
+    QuadBatch batch(target);
+    auto drawAt = [&batch](const Picture& picture, const BandPicture& place, MeterPosition at) {
         const float d = static_cast<float>(place.offset);
-        picture.sprite.setPosition(kMeterLayout[n].x - d, kMeterLayout[n].y - d);
-        target.draw(picture.sprite);
+        batch.add(picture.texture, {at.x - d, at.y - d});
     };
-    for (std::size_t n = 0; n < kMeterLayout.size(); ++n) {
+    for (std::size_t n = 0; n < MeterPlacement::kInputs; ++n) {
+        if (!fPlacement[n]) {
+            continue;
+        }
+        const MeterPosition at = fPlacement[n]->at;
         if (const int ring = scene.held[n]; fRingsLoaded && ring >= 2) {
-            drawAt(fRings[ring - 2], kHoldRingPictures[ring - 2], n);
+            drawAt(fRings[ring - 2], kHoldRingPictures[ring - 2], at);
         }
         if (const int band = scene.bands[n]) {
-            drawAt(fBands[band - 1], kBandPictures[band - 1], n);
+            drawAt(fBands[band - 1], kBandPictures[band - 1], at);
         }
     }
-    for (std::size_t n = 0; fOverRingLoaded && n < kMeterLayout.size(); ++n) {
-        if (scene.over[n]) {
-            drawAt(fOverRing, kOverRingPicture, n);
+    for (std::size_t n = 0; fOverRingLoaded && n < MeterPlacement::kInputs; ++n) {
+        if (scene.over[n] && fPlacement[n]) {
+            drawAt(fOverRing, kOverRingPicture, fPlacement[n]->at);
         }
     }
-    if (fLabelsLoaded) {
-        target.draw(fLabels.sprite);
-    }
+    batch.flush();
+    fLabels.draw(target);
 }

@@ -3,6 +3,8 @@
 
 #include "app/BackgroundPicture.h"
 #include "app/DomeScene.h"
+#include "app/MeterPlacement.h"
+#include "app/SparseOverlay.h"
 
 #include <SFML/Graphics.hpp>
 
@@ -11,8 +13,12 @@
 
 class DomePictures {
 public:
-    // The background and the seven band marks, in that order; false at the first that fails.
-    // Loaded after the window is made, whose GL context the background's upload uses.
+    // Marks go where `placement` says; it must outlive the pictures.
+    explicit DomePictures(const MeterPlacement& placement) : fPlacement(placement) {}
+
+    // The background (for a speaker layout its plan, painted now, and the overlay of its speakers'
+    // numbers) and the seven band marks, in that order; false at the first that fails. Loaded after the
+    // window is made, whose GL context the background's upload uses.
     bool loadRequired();
     // The hold rings, which only a hold asks for; false at the first that fails.
     bool loadHoldRings();
@@ -20,8 +26,9 @@ public:
     // simply goes without each.
     void loadOptional();
 
-    // Smoothed for a scene drawn larger or smaller than its own pixels.
-    void setSmooth(bool smooth);
+    // The part of the window the scene is drawn in, in window pixels: pictures drawn larger or
+    // smaller than their own pixels are smoothed.
+    void fit(sf::IntRect sceneArea);
 
     // One whole frame: background, then each meter's hold ring and mark in channel order, so later
     // channels are drawn over earlier ones where they overlap; over them the over rings, and on
@@ -38,14 +45,14 @@ private:
         bool loadIfPresent(const char* file);
     };
 
+    const MeterPlacement& fPlacement;
     BackgroundPicture fBackground;
     std::array<Picture, 7> fBands;
     std::array<Picture, 6> fRings;
     bool fRingsLoaded = false;
     Picture fNote;
     bool fNoteLoaded = false;
-    Picture fLabels;
-    bool fLabelsLoaded = false;
+    SparseOverlay fLabels;
     Picture fOverRing;
     bool fOverRingLoaded = false;
 };

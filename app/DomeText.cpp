@@ -54,22 +54,27 @@ void DomeText::drawReadouts(sf::RenderTarget& target, const DomeScene& scene) {
     text.setFillColor(kInk);
     text.setOutlineColor(kOutline);
     text.setOutlineThickness(1.0f);
-    for (std::size_t n = 0; n < kMeterLayout.size(); ++n) {
+    for (std::size_t n = 0; n < MeterPlacement::kInputs; ++n) {
+        if (!fPlacement[n]) {
+            continue;
+        }
+        const MeterPosition p = fPlacement[n]->at;
         text.setString(std::to_string(scene.wholeDb[n]));
         // Centred under the speaker's symbol; its number sits beside it.
         const sf::FloatRect bounds = text.getLocalBounds();
-        const float x = std::clamp(kMeterLayout[n].x - bounds.width / 2.0f, kSceneMargin,
-                                   kWindowWidth - bounds.width - kSceneMargin);
-        const float y =
-            std::clamp(kMeterLayout[n].y + 6.0f, kSceneMargin, kWindowHeight - bounds.height - 4.0f);
+        const float x =
+            std::clamp(p.x - bounds.width / 2.0f, kSceneMargin, kWindowWidth - bounds.width - kSceneMargin);
+        const float y = std::clamp(p.y + 6.0f, kSceneMargin, kWindowHeight - bounds.height - 4.0f);
         text.setPosition(std::round(x - bounds.left), std::round(y - bounds.top));
         target.draw(text);
     }
 }
 
 void DomeText::drawHoverPanel(sf::RenderTarget& target, const DomeScene& scene) {
-    const MeterPosition& p = kMeterLayout[static_cast<std::size_t>(scene.hovered)];
-    const std::string lines = "speaker " + std::to_string(scene.hovered) + "\nnow " +
+    // Only a speaker can be hovered: SpeakerHit finds no other.
+    const MeterPlacement::Meter& speaker = *fPlacement[static_cast<std::size_t>(scene.hovered)];
+    const MeterPosition& p = speaker.at;
+    const std::string lines = "speaker " + std::to_string(speaker.number) + "\nnow " +
                               tenthsText(scene.hoveredNowTenths) + "\nhighest " +
                               tenthsText(scene.hoveredHighestTenths);
     // Right of the speaker, or left of it in the scene's right half, where there is room.

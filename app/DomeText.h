@@ -3,12 +3,16 @@
 #pragma once
 
 #include "app/DomeScene.h"
+#include "app/MeterPlacement.h"
 
 #include <SFML/Graphics.hpp>
 
 class DomeText {
 public:
     static constexpr const char* kFamily = "DejaVu Sans";
+
+    // Text goes beside the speakers where `placement`, which must outlive this, has them.
+    explicit DomeText(const MeterPlacement& placement) : fPlacement(placement) {}
 
     // False when the font is not installed: the window then shows no text.
     bool load();
@@ -24,6 +28,7 @@ private:
     // A plate with lines of text on it, vertically centred on `at`, kept inside the scene.
     void drawPanel(sf::RenderTarget& target, sf::Vector2f at, Anchor anchor, const sf::String& text);
 
+    const MeterPlacement& fPlacement;
     sf::Font fFont;
     bool fLoaded = false;
 };

@@ -43,7 +43,7 @@ void DomeWindow::setTitle(const std::string& title) {
     fWindow.setTitle(title);
 }
 
-sf::IntRect DomeWindow::sceneArea(sf::Vector2u size) {
+sf::IntRect DomeWindow::areaFor(sf::Vector2u size) {
     const float scale =
         std::min(static_cast<float>(size.x) / kWindowWidth, static_cast<float>(size.y) / kWindowHeight);
     const int width =
@@ -58,14 +58,14 @@ void DomeWindow::fit() {
     if (size.x == 0 || size.y == 0) {
         return;
     }
-    const sf::IntRect area = sceneArea(size);
+    const sf::IntRect area = areaFor(size);
     sf::View view(sf::FloatRect(0.0f, 0.0f, kWindowWidth, kWindowHeight));
     const float w = static_cast<float>(size.x);
     const float h = static_cast<float>(size.y);
     view.setViewport(sf::FloatRect(static_cast<float>(area.left) / w, static_cast<float>(area.top) / h,
                                    static_cast<float>(area.width) / w, static_cast<float>(area.height) / h));
     fWindow.setView(view);
-    fScaled = area.width != kWindowWidth || area.height != kWindowHeight;
+    fArea = area;
 }
 
 bool DomeWindow::handle(const sf::Event& event) {

@@ -20,12 +20,12 @@ public:
     void toggleFullscreen();
     void leaveFullscreen();
 
-    // Whether the scene is drawn larger or smaller than its own pixels.
-    bool scaled() const { return fScaled; }
+    // The part of the window the scene is drawn in, in window pixels.
+    sf::IntRect sceneArea() const { return fArea; }
 
     // The part of a window of `size` the scene is drawn in, in window pixels (whole ones, so that
     // at its own size the scene's pixels land on the window's).
-    static sf::IntRect sceneArea(sf::Vector2u size);
+    static sf::IntRect areaFor(sf::Vector2u size);
 
 private:
     void create();
@@ -36,5 +36,5 @@ private:
     std::string fTitle;
     sf::Vector2u fWindowedSize;
     bool fFullscreen;
-    bool fScaled = false;
+    sf::IntRect fArea;
 };

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-LevelReader::LevelReader(const DspMorva& morva, std::optional<PeakHold> hold)
-    : fIndices(parameterIndices(morva)), fHold(std::move(hold)) {}
+LevelReader::LevelReader(const DspMorva& morva, const MeterPlacement& placement, std::optional<PeakHold> hold)
+    : fIndices(parameterIndices(morva, placement)), fHold(std::move(hold)) {}
 
 DomeScene LevelReader::read(const DspMorva& morva, Clock::time_point now, std::array<float, 64>& levels) {
     DomeScene scene;
@@ -29,13 +29,13 @@ DomeScene LevelReader::read(const DspMorva& morva, Clock::time_point now, std::a
     return scene;
 }
 
-std::array<int, 64> LevelReader::parameterIndices(const DspMorva& morva) {
+std::array<int, 64> LevelReader::parameterIndices(const DspMorva& morva, const MeterPlacement& placement) {
     const std::array<std::string, 64> addresses = meterAddresses();
     std::array<int, 64> indices;
     indices.fill(-1);
     for (int i = 0; i < morva.getParamsCount(); ++i) {
         for (std::size_t n = 0; n < addresses.size(); ++n) {
-            if (addresses[n] == morva.getParamAddress(i)) {
+            if (placement[n] && addresses[n] == morva.getParamAddress(i)) {
                 indices[n] = i;
             }
         }

@@ -3,6 +3,7 @@
 
 #include "api/DspMorva.h"
 #include "app/DomeScene.h"
+#include "app/MeterPlacement.h"
 #include "app/PeakHold.h"
 
 #include <array>
@@ -13,7 +14,8 @@ class LevelReader {
 public:
     using Clock = std::chrono::steady_clock;
 
-    LevelReader(const DspMorva& morva, std::optional<PeakHold> hold);
+    // Inputs without a speaker in `placement` read NaN, like a meter without a parameter.
+    LevelReader(const DspMorva& morva, const MeterPlacement& placement, std::optional<PeakHold> hold);
 
     // The scene's bands and hold rings, and each meter's level in dB into `levels` (NaN for a
     // meter without a parameter); levels are left as they were while no audio runs.
@@ -21,8 +23,8 @@ public:
 
 private:
     // Each meter's parameter index, found once: reading by address searches the whole table, 64
-    // times a turn. A meter without a parameter (-1) shows no mark.
-    static std::array<int, 64> parameterIndices(const DspMorva& morva);
+    // times a turn. A meter without a parameter or without a speaker (-1) shows no mark.
+    static std::array<int, 64> parameterIndices(const DspMorva& morva, const MeterPlacement& placement);
 
     std::array<int, 64> fIndices;
     std::optional<PeakHold> fHold;

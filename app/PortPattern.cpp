@@ -17,6 +17,53 @@ std::size_t capped(std::size_t size) {
     return std::min(size, kCounted);
 }
 
+// One open group while a pattern is read: the size of its finished parts, whether one of its
+// alternatives can match nothing, and its last atom, which a repetition that follows applies to.
+struct Level {
+    std::size_t size = 0;
+    bool nullableBranchSeen = false; // a finished alternative matches nothing
+    bool branchNullable = true;      // every finished atom of this alternative can match nothing
+    bool hasLast = false;
+    std::size_t last = 0;
+    bool lastNullable = false;
+
+    void startAtom(std::size_t atomSize, bool nullable) {
+        foldLast();
+        hasLast = true;
+        last = atomSize;
+        lastNullable = nullable;
+    }
+    void nextBranch() {
+        foldLast();
+        nullableBranchSeen = nullableBranchSeen || branchNullable;
+        branchNullable = true;
+    }
+    std::size_t closedSize() {
+        foldLast();
+        return size;
+    }
+    bool closedNullable() {
+        foldLast();
+        return nullableBranchSeen || branchNullable;
+    }
+
+private:
+    void foldLast() {
+        if (hasLast) {
+            size = capped(size + last);
+            branchNullable = branchNullable && lastNullable;
+            hasLast = false;
+        }
+    }
+};
+
+// The repetition counts of "{m}", "{m,}", "{m,n}" or an operator: the least, and the largest
+// number of copies the compiler spells out ("{m,}" spells out m copies and then a star).
+struct Count {
+    int least;
+    int largest;
+};
+
 // The size of a pattern as glibc compiles it: each atom counts 1, a group the sum of its parts,
 // and a repetition multiplies what it repeats by its largest count (x+ is compiled as x x*).
 class ExpansionCount {
@@ -25,9 +72,9 @@ public:
 
     // The failure message, or nothing with size() set.
     std::optional<std::string> scan() {
-        std::vector<std::size_t> groups{0}; // the size so far of every open group
-        std::size_t last = 0;               // the size of the atom a repetition would apply to
+        std::vector<Level> levels(1); // the outermost, then every open group
         for (fAt = 0; fAt < fPattern.size();) {
+            Level& level = levels.back();
             const char c = fPattern[fAt];
             if (c == '\\') {
                 if (fAt + 1 < fPattern.size() &&
@@ -36,56 +83,59 @@ public:
                            "), which port patterns cannot take";
                 }
                 fAt += 2;
-                last = 1;
+                level.startAtom(1, false);
             } else if (c == '[') {
                 skipBracket();
-                last = 1;
+                level.startAtom(1, false);
             } else if (c == '(') {
-                groups.push_back(0);
-                if (groups.size() > static_cast<std::size_t>(kDeepestPatternNesting) + 1) {
+                levels.emplace_back();
+                if (levels.size() > static_cast<std::size_t>(kDeepestPatternNesting) + 1) {
                     return quoted(fPattern) + " nests groups deeper than " +
                            std::to_string(kDeepestPatternNesting);
                 }
                 ++fAt;
-                continue; // an open group is not an atom yet
-            } else if (c == ')' && groups.size() > 1) {
-                last = std::max<std::size_t>(groups.back(), 1);
-                groups.pop_back();
+            } else if (c == ')' && levels.size() > 1) {
+                Level group = levels.back();
+                levels.pop_back();
+                levels.back().startAtom(std::max<std::size_t>(group.closedSize(), 1), group.closedNullable());
                 ++fAt;
             } else if (c == '|') {
+                level.nextBranch();
                 ++fAt;
-                continue; // the alternatives' sizes add up
-            } else if (c == '*' || c == '?' || c == '+') {
-                groups.back() = capped(groups.back() + (c == '+' ? last : 0));
-                last = capped(last * (c == '+' ? 2 : 1));
-                ++fAt;
-                continue;
-            } else if (c == '{') {
-                const auto count = interval();
+            } else if (c == '*' || c == '?' || c == '+' || c == '{') {
+                const auto count = c == '{' ? interval() : std::optional<Count>(Count{c == '+' ? 1 : 0, 2});
                 if (!count) {
                     ++fAt; // not a count: an ordinary character, or a mistake regcomp reports
-                    last = 1;
-                } else if (*count > kMostPatternRepeats) {
-                    return quoted(fPattern) + " repeats more than " + std::to_string(kMostPatternRepeats) +
-                           " times";
-                } else {
-                    const std::size_t repeated = capped(last * static_cast<std::size_t>(std::max(*count, 1)));
-                    groups.back() = capped(groups.back() + repeated - std::min(repeated, last));
-                    last = repeated;
+                    level.startAtom(1, false);
                     continue;
                 }
+                if (count->largest > kMostPatternRepeats) {
+                    return quoted(fPattern) + " repeats more than " + std::to_string(kMostPatternRepeats) +
+                           " times";
+                }
+                // glibc's compiler takes exponential time over a loop of parts that match nothing.
+                if (level.hasLast && level.lastNullable) {
+                    return quoted(fPattern) + " repeats a part that can match nothing (as in (a*)+)";
+                }
+                if (c != '{') {
+                    ++fAt;
+                }
+                // x* and x? cost x once; x+ is compiled as x x*; a count spells x out that often.
+                const int copies = c == '{' ? std::max(count->largest, 1) : (c == '+' ? 2 : 1);
+                level.last = capped(level.last * static_cast<std::size_t>(copies));
+                level.lastNullable = count->least == 0;
             } else {
                 ++fAt;
-                last = 1;
+                // Anchors match no character: repeated, they loop over nothing.
+                level.startAtom(1, c == '^' || c == '$');
             }
-            groups.back() = capped(groups.back() + last);
         }
-        while (groups.size() > 1) { // an unclosed group: regcomp refuses it, its size still counts
-            const std::size_t inner = groups.back();
-            groups.pop_back();
-            groups.back() = capped(groups.back() + inner);
+        while (levels.size() > 1) { // an unclosed group: regcomp refuses it, its size still counts
+            Level group = levels.back();
+            levels.pop_back();
+            levels.back().startAtom(group.closedSize(), group.closedNullable());
         }
-        fSize = groups.back();
+        fSize = levels.back().closedSize();
         return std::nullopt;
     }
 
@@ -113,9 +163,9 @@ private:
         fAt = std::min(i + 1, fPattern.size());
     }
 
-    // The largest count of "{m}", "{m,}" or "{m,n}" at fAt, moving past it; nothing, not moving,
-    // when no such count starts there. "{m,}" spells out m copies and then a star.
-    std::optional<int> interval() {
+    // The counts of "{m}", "{m,}" or "{m,n}" at fAt, moving past it; nothing, not moving, when no
+    // such count starts there.
+    std::optional<Count> interval() {
         std::size_t i = fAt + 1;
         const auto number = [&]() -> std::optional<int> {
             const std::size_t start = i;
@@ -138,7 +188,7 @@ private:
             return std::nullopt;
         }
         fAt = i + 1;
-        return std::max(*low, *high);
+        return Count{*low, std::max(*low, *high)};
     }
 
     std::string_view fPattern;

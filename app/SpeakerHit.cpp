@@ -1,7 +1,6 @@
 #include "app/SpeakerHit.h"
 
 #include "app/LevelBands.h"
-#include "app/MeterLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,14 +12,18 @@ constexpr float kSmallestReach = 8.0f;
 
 } // namespace
 
-std::optional<std::size_t> speakerAt(float x, float y, const std::array<int, 64>& bands) {
+std::optional<std::size_t> speakerAt(float x, float y, const std::array<int, 64>& bands,
+                                     const MeterPlacement& placement) {
     std::optional<std::size_t> nearest;
     float nearestDistance = 0.0f;
-    for (std::size_t n = 0; n < kMeterLayout.size(); ++n) {
+    for (std::size_t n = 0; n < MeterPlacement::kInputs; ++n) {
+        if (!placement[n]) {
+            continue;
+        }
         const int band = bands[n];
         const float reach =
             std::max(kSmallestReach, band > 0 ? static_cast<float>(kBandPictures[band - 1].offset) : 0.0f);
-        const float distance = std::hypot(x - kMeterLayout[n].x, y - kMeterLayout[n].y);
+        const float distance = std::hypot(x - placement[n]->at.x, y - placement[n]->at.y);
         if (distance <= reach && (!nearest || distance < nearestDistance)) {
             nearest = n;
             nearestDistance = distance;

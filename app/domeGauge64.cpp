@@ -12,10 +12,14 @@
 #include "app/LevelReader.h"
 #include "app/MeterAddresses.h"
 #include "app/MeterLayout.h"
+#include "app/MeterPlacement.h"
 #include "app/OverLatch.h"
 #include "app/PeakHold.h"
 #include "app/RemoteViews.h"
+#include "app/ServerRejoin.h"
 #include "app/StopSignals.h"
+#include "audio/PipeWireJack.h"
+#include "layout/LayoutFileReader.h"
 
 #include <SFML/Graphics.hpp>
 
@@ -94,15 +98,27 @@ private:
     Clock::time_point fLast;
 };
 
-// Opens the JACK client under the asked name, starts the meter and says so; the name it got.
-std::string startMeter(const AppOptions& options, StopSignals& stopSignals) {
+// Opens the JACK client under the asked name, starts the meter and says so; the name it got. With
+// --reconnect the meter is made by `rejoin`, which then keeps it on its server.
+std::string startMeter(const AppOptions& options, StopSignals& stopSignals,
+                       std::optional<ServerRejoin>& rejoin) {
     // From here on a stop closes the JACK client cleanly, in the reading loop.
     stopSignals.deferStops();
+    if (options.server && runsOnPipeWire()) {
+        std::cerr << "domeGauge64: --server is ignored under PipeWire, whose JACK joins the PipeWire daemon "
+                     "that PIPEWIRE_REMOTE names (default pipewire-0)"
+                  << std::endl;
+    }
     if (options.server) {
         // libjack joins the server this names whenever a client is opened without naming one.
         setenv("JACK_DEFAULT_SERVER", options.server->c_str(), 1);
     }
-    gMorva = options.clientName ? new DspMorva(options.clientName->c_str(), false) : new DspMorva(false);
+    if (options.reconnect) {
+        rejoin.emplace(options.clientName);
+        gMorva = rejoin->openMeter();
+    } else {
+        gMorva = options.clientName ? new DspMorva(options.clientName->c_str(), false) : new DspMorva(false);
+    }
     const std::string asked = options.clientName.value_or(kDefaultClientName);
     const std::string given = gMorva->getClientName();
     if (!given.empty() && given != asked) {
@@ -129,22 +145,24 @@ void stopMeter(const OverLatch& overs) {
     gMorva = nullptr;
 }
 
-LevelReader levelReaderFor(const AppOptions& options) {
-    return LevelReader(*gMorva, options.holdSeconds > 0.0
-                                    ? std::optional<PeakHold>(std::chrono::duration_cast<Clock::duration>(
-                                          std::chrono::duration<double>(options.holdSeconds)))
-                                    : std::nullopt);
+LevelReader levelReaderFor(const AppOptions& options, const MeterPlacement& placement) {
+    return LevelReader(*gMorva, placement,
+                       options.holdSeconds > 0.0
+                           ? std::optional<PeakHold>(std::chrono::duration_cast<Clock::duration>(
+                                 std::chrono::duration<double>(options.holdSeconds)))
+                           : std::nullopt);
 }
 
 // For a rack machine without a display: the levels are read for the remote views alone, until a
 // stop signal comes.
-int runWithoutWindow(const AppOptions& options, StopSignals& stopSignals) {
-    const std::string clientName = startMeter(options, stopSignals);
+int runWithoutWindow(const AppOptions& options, const MeterPlacement& placement, StopSignals& stopSignals) {
+    std::optional<ServerRejoin> rejoin;
+    const std::string clientName = startMeter(options, stopSignals, rejoin);
     OverLatch overs(options.overThresholdDb);
     std::unique_ptr<RemoteViews> views = RemoteViews::start(options, clientName);
     const bool started = views != nullptr;
     if (started) {
-        LevelReader levels = levelReaderFor(options);
+        LevelReader levels = levelReaderFor(options, placement);
         const Clock::time_point sweepEnds = Clock::now() + OverLatch::startSweepFor(options.overThresholdDb);
         // Ten milliseconds: well within the web view's frame and OSC's, which look at what the
         // turns leave; reading 64 levels costs next to nothing.
@@ -152,6 +170,9 @@ int runWithoutWindow(const AppOptions& options, StopSignals& stopSignals) {
         std::array<float, 64> levelsDb{};
         do {
             const Clock::time_point now = Clock::now();
+            if (rejoin) {
+                rejoin->update(gMorva, now);
+            }
             const DomeScene scene = levels.read(*gMorva, now, levelsDb);
             if (scene.running) {
                 overs.update(levelsDb, now >= sweepEnds);
@@ -164,7 +185,7 @@ int runWithoutWindow(const AppOptions& options, StopSignals& stopSignals) {
     return started ? 0 : 1;
 }
 
-int runWithWindow(const AppOptions& options, StopSignals& stopSignals) {
+int runWithWindow(const AppOptions& options, const MeterPlacement& placement, StopSignals& stopSignals) {
     DisplayConnection displayCheck = openDisplay();
     if (!displayCheck) {
         return 1;
@@ -177,7 +198,7 @@ int runWithWindow(const AppOptions& options, StopSignals& stopSignals) {
     sf::RenderWindow& window = dome.window();
     displayCheck.reset(); // the window's own connection keeps the server from resetting now
 
-    DomePictures pictures;
+    DomePictures pictures(placement);
     if (!pictures.loadRequired() || (options.holdSeconds > 0.0 && !pictures.loadHoldRings())) {
         // SFML has named the file; say where it was looked for and how to get there.
         std::error_code ignored;
@@ -189,17 +210,18 @@ int runWithWindow(const AppOptions& options, StopSignals& stopSignals) {
         return 1;
     }
     pictures.loadOptional();
-    pictures.setSmooth(dome.scaled());
-    DomeText text;
+    pictures.fit(dome.sceneArea());
+    DomeText text(placement);
     if (!text.load()) {
         std::cerr << "domeGauge64: the font '" << DomeText::kFamily
                   << "' is not installed (package fonts-dejavu-core): the window shows no readouts"
                   << std::endl;
     }
 
-    const std::string clientName = startMeter(options, stopSignals);
+    std::optional<ServerRejoin> rejoin;
+    const std::string clientName = startMeter(options, stopSignals, rejoin);
     dome.setTitle(titleFor(clientName));
-    DomeInteraction interaction(options.overThresholdDb, Clock::now());
+    DomeInteraction interaction(options.overThresholdDb, Clock::now(), placement);
     std::unique_ptr<RemoteViews> views;
     if (options.web || options.osc) {
         views = RemoteViews::start(options, clientName);
@@ -209,7 +231,7 @@ int runWithWindow(const AppOptions& options, StopSignals& stopSignals) {
         }
     }
 
-    LevelReader levels = levelReaderFor(options);
+    LevelReader levels = levelReaderFor(options, placement);
     FramePacer pacer(options.framesPerSecond);
     FrameCount frames;
     DomeScene shown;
@@ -222,16 +244,16 @@ int runWithWindow(const AppOptions& options, StopSignals& stopSignals) {
             eventCame = true;
             closeRequested = closeRequested || event.type == sf::Event::Closed;
             if (dome.handle(event)) {
-                pictures.setSmooth(dome.scaled());
+                pictures.fit(dome.sceneArea());
             }
             switch (interaction.handle(event, window)) {
             case DomeInteraction::WindowRequest::toggleFullscreen:
                 dome.toggleFullscreen();
-                pictures.setSmooth(dome.scaled());
+                pictures.fit(dome.sceneArea());
                 break;
             case DomeInteraction::WindowRequest::leaveFullscreen:
                 dome.leaveFullscreen();
-                pictures.setSmooth(dome.scaled());
+                pictures.fit(dome.sceneArea());
                 break;
             case DomeInteraction::WindowRequest::none:
                 break;
@@ -244,6 +266,9 @@ int runWithWindow(const AppOptions& options, StopSignals& stopSignals) {
             break;
         }
         const Clock::time_point now = Clock::now();
+        if (rejoin) {
+            rejoin->update(gMorva, now);
+        }
         DomeScene scene = levels.read(*gMorva, now, levelsDb);
         if (scene.running) {
             interaction.update(levelsDb, scene.bands, now);
@@ -285,6 +310,15 @@ int main(int argc, char** argv) {
         std::cerr << "domeGauge64: " << *problem << std::endl;
         return 1;
     }
-    return command.options.noWindow ? runWithoutWindow(command.options, stopSignals)
-                                    : runWithWindow(command.options, stopSignals);
+    MeterPlacement placement;
+    if (command.options.layoutFile) {
+        LayoutReading reading = readLayoutFile(*command.options.layoutFile);
+        if (!reading.layout) {
+            std::cerr << "domeGauge64: --layout: " << reading.refusal << std::endl;
+            return AppCommand::kBadOptionStatus;
+        }
+        placement = MeterPlacement(std::move(*reading.layout));
+    }
+    return command.options.noWindow ? runWithoutWindow(command.options, placement, stopSignals)
+                                    : runWithWindow(command.options, placement, stopSignals);
 }

@@ -1,6 +1,10 @@
 #include "audio/jackaudio.h"
 
 #include "audio/FlushDenormals.h"
+#include "audio/PipeWireJack.h"
+
+// The client's own id (jack_client_get_uuid) is declared beside the session API.
+#include <jack/session.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +26,22 @@ void writeLineUnlocked(int fd, const char* text) {
     std::memcpy(line, text, length);
     line[length] = '\n';
     [[maybe_unused]] const ssize_t written = ::write(fd, line, length + 1);
+}
+
+// The name the other clients see. PipeWire's JACK answers jack_get_client_name, and names the
+// client's own ports, with the name asked for even when it made the name unique for everyone else
+// (peakwatch-225 beside another peakwatch); its client list, asked by the client's own id, knows
+// the real one. Under JACK's own server both are the same.
+std::string visibleClientName(jack_client_t* c) {
+    std::string name = jack_get_client_name(c);
+    if (char* uuid = jack_client_get_uuid(c)) {
+        if (char* listed = jack_get_client_name_by_uuid(c, uuid)) {
+            name = listed;
+            jack_free(listed);
+        }
+        jack_free(uuid);
+    }
+    return name;
 }
 
 } // namespace
@@ -62,7 +82,7 @@ bool jackaudio::initAux(const char* name) {
         return false;
     }
     fJackClient.store(c, std::memory_order_relaxed);
-    fClientName = jack_get_client_name(c);
+    fClientName = visibleClientName(c);
 
     jack_set_process_callback(c, _jack_process, this);
     jack_set_sample_rate_callback(c, _jack_srate, this);
@@ -143,6 +163,11 @@ bool jackaudio::start() {
     if (!c || !fProcessor || jack_activate(c) != 0) {
         std::fputs("Cannot activate client\n", stderr);
         return false;
+    }
+    if (runsOnPipeWire()) {
+        // JACK's server reports the buffer size to every client that activates; PipeWire's only
+        // when it changes, so the line users look for is given here.
+        _jack_buffersize(jack_get_buffer_size(c), this);
     }
     if (!fSavedConnections.empty()) {
         loadConnections();

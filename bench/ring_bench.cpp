@@ -1,5 +1,7 @@
 // Throughput of the byte ring against libjack's ring, one producer thread and one consumer thread
 // moving whole messages of 16 bytes (a dated control record) or 1 KB through rings of 8192 bytes.
+// Each round times one transfer through each ring, back to back, and their ratio; the median ratio
+// of many short rounds is printed with its 95% interval and the spread (quartiles, extremes).
 // The two threads are pinned to two cores, the same two for both rings: left to the scheduler they
 // land on one core in some rounds and on two in others, and that alone changes a round's speed
 // several times over.
@@ -24,14 +26,13 @@
 namespace {
 
 constexpr std::size_t kRingSize = 8192;
-// Bytes per timed transfer: long enough (a millisecond or more) that starting the consumer costs
-// little, short enough that many rounds fit in a run and a round that another program preempts is
-// outvoted.
+// Bytes per timed transfer: a fraction of a millisecond, so that most rounds run between two
+// preemptions by other programs on a shared machine, and the few that do not are outvoted.
 std::size_t bytesPerTransfer(std::size_t message) {
-    return message * (message < 256 ? 1 << 14 : 1 << 11);
+    return message * (message < 256 ? 1 << 12 : 1 << 9);
 }
 constexpr std::size_t kWarmUpBytes = std::size_t{2} << 20;
-constexpr int kRounds = 201;
+constexpr int kRounds = 401;
 
 using Clock = std::chrono::steady_clock;
 
@@ -104,9 +105,10 @@ struct JackRing {
 // Moves `total` bytes as whole messages of `message` bytes from this thread to a consumer thread;
 // each side waits for room for a whole message, as a timed item and its consumer do. Returns bytes
 // per second from the moment both sides are running to the consumer's last message.
+// The ring is made once per benchmark and left empty by every transfer: a ring made per transfer
+// would time the allocator's reuse of the other ring's memory (warm or cold) as much as the ring.
 template <class Ring>
-double transfer(std::size_t message, std::size_t total) {
-    Ring ring;
+double transfer(Ring& ring, std::size_t message, std::size_t total) {
     const std::size_t messages = total / message;
     std::vector<char> out(message, 'x');
     std::atomic<bool> consumerReady{false};
@@ -148,18 +150,20 @@ double quantile(std::vector<double> values, double q) {
 // rounds cancels out, and the medians over the rounds are reported.
 void paired(benchmark::State& state, std::size_t message) {
     pinTo(kCores.producer);
-    transfer<OurRing>(message, kWarmUpBytes);
-    transfer<JackRing>(message, kWarmUpBytes);
+    OurRing ourRing;
+    JackRing jackRing;
+    transfer(ourRing, message, kWarmUpBytes);
+    transfer(jackRing, message, kWarmUpBytes);
     std::vector<double> ours, jack, ratio;
     bool oursFirst = true;
     for (auto _ : state) {
         double o = 0, j = 0;
         if (oursFirst) {
-            o = transfer<OurRing>(message, bytesPerTransfer(message));
-            j = transfer<JackRing>(message, bytesPerTransfer(message));
+            o = transfer(ourRing, message, bytesPerTransfer(message));
+            j = transfer(jackRing, message, bytesPerTransfer(message));
         } else {
-            j = transfer<JackRing>(message, bytesPerTransfer(message));
-            o = transfer<OurRing>(message, bytesPerTransfer(message));
+            j = transfer(jackRing, message, bytesPerTransfer(message));
+            o = transfer(ourRing, message, bytesPerTransfer(message));
         }
         oursFirst = !oursFirst;
         ours.push_back(o);

@@ -15,6 +15,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 # The meter is a JACK client: it needs a server, which either of them provides.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "jackd2 | pipewire-jack")
+# The window's text is drawn in this font, found through fontconfig.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "fonts-dejavu-core")
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME domegauge64)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION sound)

@@ -27,7 +27,10 @@ public:
 
     // Takes ownership of the prototype and clones it once per voice. With voice management idle
     // voices are skipped and released ones freed once silent; group mode describes the voices as
-    // one group. At least one voice: fewer stops the program.
+    // one group. At least one voice: fewer stops the program. Once built, compute belongs to the
+    // audio thread, and keyOn, keyOff, allNotesOff, newVoice, deleteVoice and the MIDI operations
+    // may be called from any control threads at once (they take turns); the rest of the interface
+    // belongs to the thread that owns the processor.
     mydsp_poly(dsp* prototype, int nvoices, bool control, bool group);
     ~mydsp_poly() override;
 

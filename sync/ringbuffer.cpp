@@ -122,8 +122,8 @@ std::uint64_t ringbuffer_write_space(const ringbuffer_t* rb) {
 std::uint64_t ringbuffer_read(ringbuffer_t* rb, char* dest, std::uint64_t count) {
     // Audio thread: no allocation, lock or system call.
     const std::uint64_t r = rb->read_index.load(std::memory_order_relaxed);
-    // The writer's index as last seen covers bytes already acquired; only a read beyond them looks
-    // at the writer's line again.
+    // The writer's index as last seen covers bytes already acquired; only a read beyond them loads
+    // it again.
     std::uint64_t readable = (rb->reader_seen_write - r) & rb->size_mask;
     if (readable < count) {
         rb->reader_seen_write = rb->write_index.load(std::memory_order_acquire);
@@ -152,8 +152,8 @@ std::uint64_t ringbuffer_peek(ringbuffer_t* rb, char* dest, std::uint64_t count)
 std::uint64_t ringbuffer_write(ringbuffer_t* rb, const char* src, std::uint64_t count) {
     // Audio thread: no allocation, lock or system call.
     const std::uint64_t w = rb->write_index.load(std::memory_order_relaxed);
-    // The space as last seen was given back by the reader already; only a write beyond it looks at
-    // the reader's line again.
+    // The space as last seen was given back by the reader already; only a write beyond it loads the
+    // reader's index again.
     std::uint64_t room = (rb->writer_seen_read - w - 1) & rb->size_mask;
     if (room < count) {
         rb->writer_seen_read = rb->read_index.load(std::memory_order_acquire);

@@ -14,23 +14,24 @@ inline constexpr std::uint64_t kRingbufferLine = 64;
 // bytes and then publishes its own index with release; it reads the other side's index with acquire,
 // so the bytes an index covers are always complete when the other side sees it. create, free, reset
 // and reset_size require that neither side is active.
-struct ringbuffer_t {
+// Layout: every field an operation needs shares one cache line (the record is line-aligned). Each
+// message hands over the line once in each direction: a side that takes it to store its own index
+// brings the other side's index with it. Indices on lines of their own cost twice the hand-overs,
+// one to learn the other index and one to store one's own, which halves the rate of small records.
+struct alignas(kRingbufferLine) ringbuffer_t {
     char* buffer; // `allocated` bytes, owned by the record
-    // Each index has a cache line of its own, and the fields that never change while the ring is in
-    // use have one more: storing an index then takes no line away from the other side but the one it
-    // must see, and neither side waits for a contended line to learn where and how much to copy.
-    alignas(kRingbufferLine) std::atomic<std::uint64_t> write_index;
-    // The writer's last sight of read_index, on the writer's own line: a write that fits in the
-    // space it last saw needs not fetch the reader's line again. Read and written by ringbuffer_write
-    // only; any older sight is safe, as the space only grows on the writer's side.
-    std::uint64_t writer_seen_read;
-    alignas(kRingbufferLine) std::atomic<std::uint64_t> read_index;
-    // The reader's last sight of write_index, likewise, for ringbuffer_read.
-    std::uint64_t reader_seen_write;
-    alignas(kRingbufferLine) std::uint64_t size;
+    std::atomic<std::uint64_t> write_index;
+    std::atomic<std::uint64_t> read_index;
+    std::uint64_t size;
     std::uint64_t size_mask; // size - 1
     std::int32_t locked;     // 1 after ringbuffer_mlock
-    // The storage reserved at creation: the bound for ringbuffer_reset_size.
+    // The writer's last sight of read_index: a write that fits in the space it last saw does not
+    // load the reader's index again. Read and written by ringbuffer_write and write_advance only;
+    // an older sight is safe, as the space only grows on the writer's side.
+    std::uint64_t writer_seen_read;
+    // The reader's last sight of write_index, likewise, for ringbuffer_read and read_advance.
+    std::uint64_t reader_seen_write;
+    // The storage reserved at creation: the bound for ringbuffer_reset_size (past the first line).
     std::uint64_t allocated;
 };
 

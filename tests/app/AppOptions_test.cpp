@@ -24,9 +24,11 @@ TEST(AppOptions, GoodCommandLinesSetWhatTheyName) {
         EXPECT_FALSE(none.options.fullscreen);
         EXPECT_EQ(none.options.webViewers, 32);
         EXPECT_FALSE(none.options.noWindow);
+        EXPECT_FALSE(none.options.reconnect);
     }
-    const AppCommand all = parseAppOptions({"--name", "dome2", "--server=studio", "--connect",
-                                            "system:capture_.*", "--hold=1.5", "--fps", "1", "--fps=1000"});
+    const AppCommand all =
+        parseAppOptions({"--name", "dome2", "--server=studio", "--connect", "system:capture_.*", "--hold=1.5",
+                         "--fps", "1", "--fps=1000", "--reconnect"});
     ASSERT_EQ(all.action, AppCommand::Action::run) << all.message;
     EXPECT_EQ(all.options.clientName, "dome2");
     EXPECT_EQ(all.options.server, "studio");
@@ -39,6 +41,7 @@ TEST(AppOptions, GoodCommandLinesSetWhatTheyName) {
     EXPECT_EQ(display.options.windowWidth, 1202u);
     EXPECT_EQ(display.options.windowHeight, 902u);
     EXPECT_TRUE(display.options.fullscreen);
+    EXPECT_TRUE(all.options.reconnect);
 
     // The edges of each range are accepted.
     EXPECT_EQ(parseAppOptions({"--hold", "60"}).options.holdSeconds, 60.0);

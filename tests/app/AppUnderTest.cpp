@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <utility>
@@ -19,22 +18,6 @@ std::vector<std::string> ownLines(const std::string& output) {
         }
     }
     return lines;
-}
-
-std::chrono::duration<double> cpuTimeOf(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // The command name in parentheses may hold spaces: fields are counted after its ')'.
-    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-    std::string field;
-    long ticks = 0;
-    for (int n = 3; fields >> field && n <= 15; ++n) {
-        if (n == 14 || n == 15) { // utime, stime
-            ticks += std::stol(field);
-        }
-    }
-    return std::chrono::duration<double>(static_cast<double>(ticks) /
-                                         static_cast<double>(sysconf(_SC_CLK_TCK)));
 }
 
 RingPixel overRingPixel(int channel) {

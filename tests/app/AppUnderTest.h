@@ -23,9 +23,6 @@ inline constexpr int kStartMs = 30000; // generous: sanitizer builds start slowl
 // The lines the application itself writes, without the driver's notes.
 std::vector<std::string> ownLines(const std::string& output);
 
-// CPU time (user + system) the process used so far, from /proc.
-std::chrono::duration<double> cpuTimeOf(pid_t pid);
-
 // A folder holding images/ with the build's pictures but those named, for runs with some missing.
 class PictureFolder {
 public:

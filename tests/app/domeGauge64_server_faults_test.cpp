@@ -1,5 +1,5 @@
-// The application against servers that fail it: one without room for its ports, and one that dies
-// under it while it runs.
+// The application against servers that fail it: one without room for its ports, one that dies
+// under it while it runs, and one that dies and comes back under a meter told to outlive it.
 #include "ChildProcess.h"
 #include "JackTestClient.h"
 #include "JackTestServer.h"
@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -35,9 +37,11 @@ protected:
 
     // Runs the application from the folder that holds images/, on the given server. The leak check
     // is off for the reason the display tests give: the GL driver's allocations at exit.
-    static std::unique_ptr<ChildProcess> launch(const std::string& server) {
+    static std::unique_ptr<ChildProcess> launch(const std::string& server,
+                                                std::vector<std::string> arguments = {}) {
+        arguments.insert(arguments.begin(), DOMEGAUGE_APP);
         return std::make_unique<ChildProcess>(
-            std::vector<std::string>{DOMEGAUGE_APP}, std::filesystem::path(IMAGES_DIR).parent_path().string(),
+            arguments, std::filesystem::path(IMAGES_DIR).parent_path().string(),
             std::vector<std::string>{"JACK_DEFAULT_SERVER=" + server, "ASAN_OPTIONS=detect_leaks=0"});
     }
 
@@ -105,5 +109,104 @@ TEST_P(DomeGauge64ServerKilled, EndsWithTheReasonAndStatusOneWithinASecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TwentyInARow, DomeGauge64ServerKilled, testing::Range(0, 20));
+
+// Waits until the program has written `text` `times` times.
+bool waitForOccurrences(ChildProcess& program, const std::string& text, int times,
+                        std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+        const std::string& output = program.output();
+        int seen = 0;
+        for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) {
+            ++seen;
+        }
+        if (seen >= times || std::chrono::steady_clock::now() > end) {
+            return seen >= times;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+// The walk's 64 outputs, each on the meter input of its number, and on nothing else.
+int walkConnectionsInPlace(jack_client_t* observer) {
+    int inPlace = 0;
+    for (int n = 0; n < 64; ++n) {
+        const auto peers = jacktest::connectionsOf(observer, "peakwatch:in_" + std::to_string(n));
+        inPlace += peers == std::vector<std::string>{"domewalk:out_" + std::to_string(n)} ? 1 : 0;
+    }
+    return inPlace;
+}
+
+// --reconnect: the server killed and started again three times under the running meter. Each time
+// the meter stays open, rejoins within 2 s of the server's return under its own name, and makes
+// again the 64 connections the walk had made to it, once a new walk is there (which connects
+// nothing itself). The killed server's place in JACK's table is given back in the end.
+TEST_F(DomeGauge64ServerFaults, WithReconnectItRejoinsARestartedServerWithItsConnectionsEachTime) {
+    std::string serverName;
+    {
+        PrivateJackServer server("domegauge_app_rejoin", 2, 2);
+        ASSERT_TRUE(server.ready());
+        serverName = server.name();
+        ScopedDefaultServer use(server.name());
+        auto app = launch(server.name(), {"--reconnect"});
+        ASSERT_TRUE(app->waitForOutput("Morva is Running =1\n", kStartMs)) << app->output() << app->errors();
+        ASSERT_TRUE(probe.find(kTitle, kStartMs).has_value()) << app->errors();
+
+        // The walk stays until its server dies under it, as it would on a real machine.
+        std::unique_ptr<ChildProcess> walk;
+        for (int restart = 0; restart <= 3; ++restart) {
+            if (restart > 0) {
+                server.kill();
+                EXPECT_TRUE(waitForOccurrences(*app, "The JACK server is gone", restart, 2s))
+                    << app->output();
+                EXPECT_FALSE(app->waitForExit(300).has_value()) << "it ended: " << app->errors();
+                walk->waitForExit(5000);
+                ASSERT_TRUE(server.restart());
+                EXPECT_TRUE(waitForOccurrences(
+                    *app, "Rejoined the JACK server as 'peakwatch': restoring 64 connections", restart, 2s))
+                    << "not back within 2 s of the server: " << app->output() << app->errors();
+            }
+            walk = std::make_unique<ChildProcess>(
+                restart == 0 ? std::vector<std::string>{DOMEGAUGE_WALK}
+                             : std::vector<std::string>{DOMEGAUGE_WALK, "--no-connect"},
+                "", std::vector<std::string>{"JACK_DEFAULT_SERVER=" + server.name()});
+            JackTestClient observer(jacktest::uniqueClientName("dg_rejoin_observer"), 0, 0);
+            ASSERT_TRUE(observer.opened());
+            const auto deadline = std::chrono::steady_clock::now() + 5s;
+            while (walkConnectionsInPlace(observer.handle()) < 64 &&
+                   std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(50ms);
+            }
+            EXPECT_EQ(walkConnectionsInPlace(observer.handle()), 64) << "after restart " << restart;
+            // Long enough for the meter to have looked at its connections before the server goes.
+            std::this_thread::sleep_for(2 * 250ms);
+        }
+        walk->signal(SIGTERM);
+        walk->waitForExit(5000);
+        app->signal(SIGTERM);
+        const auto status = app->waitForExit(kStartMs);
+        ASSERT_TRUE(status.has_value()) << "still running or killed: " << app->errors();
+        EXPECT_EQ(*status, 0) << app->errors();
+    }
+    EXPECT_FALSE(jacktest::inServerTable(serverName)) << "the killed server's place in JACK's table is lost";
+}
+
+// --reconnect with no server at start: the meter opens in its no-server state and joins the server
+// once it is there.
+TEST_F(DomeGauge64ServerFaults, WithReconnectItJoinsAServerThatStartsAfterIt) {
+    PrivateJackServer server("domegauge_app_late", 2, 2);
+    ASSERT_TRUE(server.ready());
+    server.kill();
+    auto app = launch(server.name(), {"--reconnect"});
+    ASSERT_TRUE(app->waitForOutput("Morva is Running =0\n", kStartMs)) << app->output() << app->errors();
+    ASSERT_TRUE(probe.find(kTitle, kStartMs).has_value()) << app->errors();
+    ASSERT_TRUE(server.restart());
+    EXPECT_TRUE(app->waitForOutput("Rejoined the JACK server as 'peakwatch'", 2000)) << app->output();
+    ScopedDefaultServer use(server.name());
+    JackTestClient observer(jacktest::uniqueClientName("dg_late_observer"), 0, 0);
+    EXPECT_EQ(jacktest::ports(observer.handle(), "^peakwatch:").size(), 128u);
+    app->signal(SIGTERM);
+    EXPECT_EQ(app->waitForExit(kStartMs), 0) << app->errors();
+}
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -102,7 +104,60 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{{"--web-viewers=257"}, 2, "--web-viewers: '257' is not a number of viewers 1..256"},
         CommandCase{{"--no-window", "--hold", "2"},
                     2,
-                    "--no-window: needs --web or --osc, or nothing would show the levels"}));
+                    "--no-window: needs --web or --osc, or nothing would show the levels"},
+        CommandCase{{"--layout="}, 2, "--layout: the file name is empty"}));
+
+struct LayoutCase {
+    const char* name;
+    std::string text; // empty: the file is not there
+    std::string refusal;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LayoutOption : public testing::TestWithParam<LayoutCase> {};
+
+// A layout file the plan cannot show ends the program with its reason before any window or client;
+// one it can show goes on to the display, which is missing here.
+TEST_P(LayoutOption, IsReadBeforeAnyWindowOrClient) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("dg_layout_option_" + std::to_string(getpid()) + ".json");
+    std::filesystem::remove(file);
+    if (!GetParam().text.empty()) {
+        std::ofstream(file) << GetParam().text;
+    }
+    ChildProcess app({DOMEGAUGE_APP, "--layout", file.string()}, "",
+                     {"DISPLAY=", "JACK_NO_START_SERVER=1", "ASAN_OPTIONS=detect_leaks=0"});
+    const auto status = app.waitForExit(20000);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(status.has_value()) << app.errors();
+    if (GetParam().refusal.empty()) {
+        EXPECT_EQ(*status, 1);
+        EXPECT_EQ(app.errors().rfind("domeGauge64: cannot open the X display", 0), 0u) << app.errors();
+    } else {
+        EXPECT_EQ(*status, 2);
+        EXPECT_EQ(app.errors(), "domeGauge64: --layout: " + file.string() + ": " + GetParam().refusal + "\n");
+    }
+    EXPECT_EQ(app.output(), "");
+}
+
+const std::string kSpeaker =
+    R"({"Azimuth": 0, "Elevation": 0, "Radius": 1, "IsImaginary": false, "Gain": 1, )";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LayoutOption,
+    testing::Values(
+        LayoutCase{"Missing", "", "cannot be read (No such file or directory)"},
+        LayoutCase{"NotJson", "LoudspeakerLayout", "not JSON (at byte 1)"},
+        LayoutCase{"ChannelBeyondTheInputs",
+                   R"({"LoudspeakerLayout": {"Loudspeakers": [)" + kSpeaker + R"("Channel": 1}, )" +
+                       kSpeaker + R"("Channel": 65}]}})",
+                   "Loudspeakers[1]: Channel 65 is outside 1..64"},
+        LayoutCase{"Accepted",
+                   R"({"LoudspeakerLayout": {"Loudspeakers": [)" + kSpeaker + R"("Channel": 1}]}})", ""}),
+    [](const testing::TestParamInfo<LayoutCase>& c) { return std::string(c.param.name); });
 
 // Without a display the program says what to do instead of aborting inside the window library.
 TEST(NoDisplay, SaysSoInOneLineAndEndsWithStatusOne) {

@@ -3,8 +3,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <poll.h>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,4 +134,20 @@ void ChildProcess::signal(int number) {
     if (fPid > 0 && !fEnded) {
         kill(fPid, number);
     }
+}
+
+std::chrono::duration<double> cpuTimeOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The command name in parentheses may hold spaces: fields are counted after its ')'.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    for (int n = 3; fields >> field && n <= 15; ++n) {
+        if (n == 14 || n == 15) { // utime, stime
+            ticks += std::stol(field);
+        }
+    }
+    return std::chrono::duration<double>(static_cast<double>(ticks) /
+                                         static_cast<double>(sysconf(_SC_CLK_TCK)));
 }

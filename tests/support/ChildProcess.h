@@ -1,6 +1,7 @@
 // A program run by a test: its standard output and error through pipes, its exit status.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -42,3 +43,6 @@ private:
     bool fSignalled = false;
     int fStatus = -1;
 };
+
+// CPU time (user + system) a process used so far, from /proc.
+std::chrono::duration<double> cpuTimeOf(pid_t pid);

@@ -78,6 +78,13 @@ bool serverRunning(const std::string& name) {
     return false;
 }
 
+bool inServerTable(const std::string& name) {
+    std::ifstream file("/dev/shm/jack-shm-registry", std::ios::binary);
+    const std::string table((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // Each place holds the name as a C string; a freed place holds none.
+    return table.find(name + '\0') != std::string::npos;
+}
+
 } // namespace jacktest
 
 void JackTest::SetUp() {
@@ -116,7 +123,7 @@ bool PrivateJackServer::start() {
     const std::string rate = std::to_string(fSettings.rate);
     const std::string period = std::to_string(fSettings.period);
     const std::string portMax = std::to_string(fSettings.portMax);
-    std::vector<const char*> args = {"jackd", "-r", "-n", fName.c_str()};
+    std::vector<const char*> args = {"jackd", fSettings.realtime ? "-R" : "-r", "-n", fName.c_str()};
     if (fSettings.portMax > 0) {
         args.insert(args.end(), {"--port-max", portMax.c_str()});
     }
@@ -176,6 +183,15 @@ void PrivateJackServer::kill() {
         fPid = -1;
         fEndedUncleanly = true;
     }
+}
+
+bool PrivateJackServer::restart() {
+    kill();
+    removeStaleSegments();
+    fReady = start();
+    // A server starting under the name takes back the table entry the killed one kept.
+    fEndedUncleanly = !fReady;
+    return fReady;
 }
 
 // A jackd that died uncleanly keeps its segments, and a new server of that name then fails. A live

@@ -24,6 +24,10 @@ std::string uniqueServerName(const std::string& stem);
 // A jackd process with that server name (-n) is alive on this machine.
 bool serverRunning(const std::string& name);
 
+// The name holds one of the eight places in JACK's table of servers (in /dev/shm): a server that
+// ends cleanly gives its place back, a killed one keeps it until the name starts again.
+bool inServerTable(const std::string& name);
+
 } // namespace jacktest
 
 // Base fixture for tests that need the shared test server: skips, never hangs, when there is none;
@@ -33,11 +37,13 @@ protected:
     void SetUp() override;
 };
 
-// How a private server runs: its rate, its period and the most ports it takes (0: jackd's own).
+// How a private server runs: its rate, its period, the most ports it takes (0: jackd's own), and
+// whether it asks for realtime scheduling (granted or not, it runs).
 struct PrivateJackServerSettings {
     int rate = 48000;
     int period = 256;
     int portMax = 0;
+    bool realtime = false;
 };
 
 // A dummy-backend jackd of the test's own, for layouts the shared server lacks or for killing it.
@@ -56,6 +62,9 @@ public:
     const std::string& name() const { return fName; }
     // Ends the server at once (SIGKILL) and reaps it, as a crash would.
     void kill();
+    // Starts it again under the same name after kill(), as a user restarting a crashed server
+    // would; true once it answers.
+    bool restart();
 
 private:
     bool start();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -26,10 +27,37 @@ int overlap(const LabelBox& box, MeterPosition p, float radius) {
     return covered;
 }
 
+// Puts the places on the side away from `centre` first and, for when those are all taken, adds the
+// three best of them moved further out step by step: in a cluster round the centre a number then
+// stands beyond its own speaker rather than between two.
+void addOutwardPlaces(std::vector<LabelBox>& candidates, MeterPosition at, MeterPosition centre) {
+    const float outX = at.x - centre.x;
+    const float outY = at.y - centre.y;
+    const float length = std::hypot(outX, outY);
+    if (length < 1.0f) {
+        return;
+    }
+    auto outwards = [&](const LabelBox& c) {
+        return (static_cast<float>(c.left) + static_cast<float>(c.width) / 2.0f - at.x) * outX +
+               (static_cast<float>(c.top) + static_cast<float>(c.height) / 2.0f - at.y) * outY;
+    };
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [&](const LabelBox& a, const LabelBox& b) { return outwards(a) > outwards(b); });
+    const std::vector<LabelBox> nearest(candidates.begin(), candidates.begin() + 3);
+    for (int step = 3; step <= 18; step += 3) {
+        for (LabelBox c : nearest) {
+            c.left += static_cast<int>(std::lround(static_cast<float>(step) * outX / length));
+            c.top += static_cast<int>(std::lround(static_cast<float>(step) * outY / length));
+            candidates.push_back(c);
+        }
+    }
+}
+
 } // namespace
 
 std::vector<LabelBox> placeLabels(std::span<const LabelRequest> requests, std::span<const LabelBox> reserved,
-                                  int boundsWidth, int boundsHeight, float clearance) {
+                                  int boundsWidth, int boundsHeight, float clearance,
+                                  std::optional<MeterPosition> awayFrom) {
     std::vector<LabelBox> placed;
     placed.reserve(requests.size());
     const int gap = static_cast<int>(std::ceil(clearance));
@@ -39,12 +67,15 @@ std::vector<LabelBox> placeLabels(std::span<const LabelRequest> requests, std::s
         const int w = r.width;
         const int h = r.height;
         // Right, left, below, above, then the four corners.
-        const LabelBox candidates[] = {
+        std::vector<LabelBox> candidates = {
             {x + gap, y - h / 2, w, h},           {x - gap - w, y - h / 2, w, h},
             {x - w / 2, y + gap, w, h},           {x - w / 2, y - gap - h, w, h},
             {x + gap - 2, y + gap - 2, w, h},     {x + gap - 2, y - gap - h + 2, w, h},
             {x - gap - w + 2, y + gap - 2, w, h}, {x - gap - w + 2, y - gap - h + 2, w, h},
         };
+        if (awayFrom) {
+            addOutwardPlaces(candidates, r.at, *awayFrom);
+        }
         LabelBox best = candidates[0];
         int bestCost = std::numeric_limits<int>::max();
         for (const LabelBox& c : candidates) {

@@ -3,6 +3,7 @@
 
 #include "app/MeterLayout.h"
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct LabelRequest {
 
 // Tries the places around each speaker in a fixed order of preference and takes the first that stays
 // inside the bounds and clear of every speaker (within `clearance` of its point), every `reserved` box
-// and every label placed before it; when none is clear, the least crowded one.
+// and every label placed before it; when none is clear, the least crowded one. With `awayFrom`, the
+// places on the side away from that point come first, so that in a tight cluster round it each
+// number stands outside its own speaker.
 std::vector<LabelBox> placeLabels(std::span<const LabelRequest> requests, std::span<const LabelBox> reserved,
-                                  int boundsWidth, int boundsHeight, float clearance);
+                                  int boundsWidth, int boundsHeight, float clearance,
+                                  std::optional<MeterPosition> awayFrom = std::nullopt);

@@ -1,9 +1,12 @@
-// Writes the display's pictures into a folder: make_images OUTPUT_DIR [--preview FILE]
+// Writes the display's pictures into a folder: make_images OUTPUT_DIR [--preview FILE]; or the plan
+// of a speaker layout file: make_images --layout FILE OUTPUT.png
 #include "app/OverlayPictures.h"
+#include "layout/LayoutFileReader.h"
 #include "tools/make_images/BandMark.h"
 #include "tools/make_images/BandStyles.h"
 #include "tools/make_images/DomePlan.h"
 #include "tools/make_images/HoldRing.h"
+#include "tools/make_images/LayoutPlan.h"
 #include "tools/make_images/NoServerNote.h"
 #include "tools/make_images/OverRing.h"
 #include "tools/make_images/Preview.h"
@@ -24,10 +27,23 @@ bool save(const Canvas& canvas, bool dither, const std::filesystem::path& path) 
     return true;
 }
 
+int drawLayout(const char* file, const char* output) {
+    const LayoutReading reading = readLayoutFile(file);
+    if (!reading.layout) {
+        std::cerr << "make_images: " << reading.refusal << "\n";
+        return 2;
+    }
+    return save(paintLayoutPlan(*reading.layout), true, output) ? 0 : 1;
+}
+
 int run(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--layout") == 0) {
+        return drawLayout(argv[2], argv[3]);
+    }
     const bool preview = argc == 4 && std::strcmp(argv[2], "--preview") == 0;
     if (argc != 2 && !preview) {
-        std::cerr << "usage: make_images OUTPUT_DIR [--preview FILE]\n";
+        std::cerr
+            << "usage: make_images OUTPUT_DIR [--preview FILE] | make_images --layout FILE OUTPUT.png\n";
         return 2;
     }
     const std::filesystem::path folder = argv[1];

@@ -1,0 +1,21 @@
+// The meter's JACK driver, able to tell the connections its client has and to make a list of them
+// again, so that they outlive a restart of the server.
+#pragma once
+
+#include "audio/jackaudio.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class ConnectionKeepingDriver : public jackaudio {
+public:
+    using Connection = std::pair<std::string, std::string>; // full port names: source, destination
+
+    ConnectionKeepingDriver() : jackaudio(false) {}
+
+    // What the client is connected to now; empty once its server is gone. Owner's thread only.
+    std::vector<Connection> connections();
+    // Makes each connection; returns those that cannot be made yet (a port is not there).
+    std::vector<Connection> connect(const std::vector<Connection>& wanted);
+};

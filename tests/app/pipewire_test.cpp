@@ -1,0 +1,215 @@
+// The meter on PipeWire's JACK instead of a JACK server: a PipeWire daemon of the test's own, with no
+// session manager and no message bus, and every program (this test too) run through pw-jack.
+// Before the X11 headers, whose None macro would break it.
+#include <gtest/gtest.h>
+
+#include "api/MorvaPolyEngine.h"
+#include "audio/jackaudio.h"
+#include "processing/MeterTokens.h"
+
+#include "ChildProcess.h"
+#include "JackTestClient.h"
+#include "WindowProbe.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kChannels = 64;
+constexpr int kStartMs = 30000; // generous: sanitizer builds start slowly
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+// A PipeWire daemon in a runtime folder of its own, which the clients this process starts from now
+// on find through XDG_RUNTIME_DIR.
+class PipeWireDaemon {
+public:
+    PipeWireDaemon() {
+        char folder[] = "/tmp/domegauge-pipewire-XXXXXX";
+        if (!mkdtemp(folder)) {
+            return;
+        }
+        fFolder = folder;
+        setenv("XDG_RUNTIME_DIR", folder, 1);
+        unsetenv("PIPEWIRE_REMOTE");
+        // Without a bus the daemon skips what needs one; an empty DISPLAY keeps the bus library
+        // from starting one on the X display.
+        fDaemon =
+            std::make_unique<ChildProcess>(std::vector<std::string>{PIPEWIRE}, "",
+                                           std::vector<std::string>{"DISPLAY=", "DBUS_SESSION_BUS_ADDRESS="});
+        const auto socket = fFolder / "pipewire-0";
+        // It is up in well under a second (about 0.06 s here), with nothing to find on the machine.
+        fReady = waitFor([&] { return std::filesystem::exists(socket); }, 1000ms);
+    }
+    ~PipeWireDaemon() {
+        if (fDaemon) {
+            fDaemon->signal(SIGTERM);
+            fDaemon->waitForExit(5000);
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(fFolder, ignored);
+    }
+    PipeWireDaemon(const PipeWireDaemon&) = delete;
+    PipeWireDaemon& operator=(const PipeWireDaemon&) = delete;
+
+    bool ready() const { return fReady; }
+    std::string errors() { return fDaemon ? fDaemon->errors() : "no runtime folder"; }
+
+private:
+    std::filesystem::path fFolder;
+    std::unique_ptr<ChildProcess> fDaemon;
+    bool fReady = false;
+};
+
+class OnPipeWire : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fDaemon.ready()) << "the PipeWire daemon did not start: " << fDaemon.errors();
+        ASSERT_TRUE(fObserver.opened());
+    }
+
+    // The application from the folder that holds images/; leak check off as in the display tests.
+    static std::unique_ptr<ChildProcess> launch(std::vector<std::string> arguments = {}) {
+        arguments.insert(arguments.begin(), DOMEGAUGE_APP);
+        return std::make_unique<ChildProcess>(arguments,
+                                              std::filesystem::path(IMAGES_DIR).parent_path().string(),
+                                              std::vector<std::string>{"ASAN_OPTIONS=detect_leaks=0"});
+    }
+    std::vector<std::string> portsOf(const std::string& client) {
+        return jacktest::ports(fObserver.handle(), ("^" + client + ":").c_str());
+    }
+    // How many of the client's inputs in_N carry exactly domewalk:out_N.
+    int walkInputsOf(const std::string& client) {
+        int inPlace = 0;
+        for (int n = 0; n < kChannels; ++n) {
+            const auto peers =
+                jacktest::connectionsOf(fObserver.handle(), client + ":in_" + std::to_string(n));
+            inPlace += peers == std::vector<std::string>{"domewalk:out_" + std::to_string(n)} ? 1 : 0;
+        }
+        return inPlace;
+    }
+
+    PipeWireDaemon fDaemon;
+    JackTestClient fObserver{"dg_pw_observer", 0, kChannels};
+    WindowProbe fProbe;
+};
+
+TEST_F(OnPipeWire, TheMeterHasItsPortsAndReadsAToneOnEveryInput) {
+    MorvaPolyEngine meter(nullptr, new jackaudio(false));
+    ASSERT_TRUE(meter.start());
+    EXPECT_EQ(jacktest::ports(fObserver.handle(), "^peakwatch:in_").size(), 64u);
+    EXPECT_EQ(jacktest::ports(fObserver.handle(), "^peakwatch:out_").size(), 64u);
+    ASSERT_TRUE(fObserver.activate());
+    for (int n = 0; n < kChannels; ++n) {
+        fObserver.playTone(n, 0.5f);
+        ASSERT_TRUE(jacktest::connect(fObserver.outputName(n), "peakwatch:in_" + std::to_string(n)));
+    }
+    // A sine of amplitude 0.5 peaks at -6.02 dB.
+    const auto level = [&](int n) {
+        return meter.getParamValue(("/Meter/" + std::to_string(n) + "/" + kMeterTokens[n]).c_str());
+    };
+    for (int n = 0; n < kChannels; ++n) {
+        EXPECT_TRUE(waitFor([&] { return std::abs(level(n) + 6.03f) < 0.05f; }, 3000ms))
+            << "channel " << n << " reads " << level(n) << " dB";
+    }
+}
+
+struct StopWay {
+    const char* name;
+    std::function<void(WindowProbe&, Window, ChildProcess&)> stop;
+};
+
+void PrintTo(const StopWay& way, std::ostream* out) {
+    *out << way.name;
+}
+
+class OnPipeWireStopped : public OnPipeWire, public testing::WithParamInterface<StopWay> {};
+
+TEST_P(OnPipeWireStopped, TheApplicationTakesTheWalkAndLeavesNoPortBehind) {
+    auto app = launch();
+    ASSERT_TRUE(app->waitForOutput("Morva is Running =1\n", kStartMs)) << app->output() << app->errors();
+    const auto window = fProbe.find("domeGauge64", kStartMs);
+    ASSERT_TRUE(window.has_value()) << app->errors();
+    // Printed when the client starts, as under a JACK server, though PipeWire reports no size then.
+    EXPECT_TRUE(std::regex_search(app->output(), std::regex("The buffer size is now [0-9]+/sec\n")))
+        << app->output();
+    ChildProcess walk({DOMEGAUGE_WALK});
+    EXPECT_TRUE(waitFor([&] { return walkInputsOf("peakwatch") == kChannels; }, 5000ms))
+        << walkInputsOf("peakwatch") << " of the walk's connections are in place";
+
+    GetParam().stop(fProbe, *window, *app);
+    const auto status = app->waitForExit(kStartMs);
+    ASSERT_TRUE(status.has_value()) << "still running or killed: " << app->errors();
+    EXPECT_EQ(*status, 0) << app->errors();
+    EXPECT_TRUE(waitFor([&] { return portsOf("peakwatch").empty(); }, 2000ms))
+        << portsOf("peakwatch").size() << " ports left behind";
+    walk.signal(SIGTERM);
+    EXPECT_EQ(walk.waitForExit(5000), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, OnPipeWireStopped,
+    testing::Values(StopWay{"closed", [](WindowProbe& probe, Window window,
+                                         ChildProcess&) { ASSERT_TRUE(probe.requestClose(window)); }},
+                    StopWay{"ctrl_c", [](WindowProbe&, Window, ChildProcess& app) { app.signal(SIGINT); }}),
+    [](const testing::TestParamInfo<StopWay>& way) { return way.param.name; });
+
+// PipeWire lets a second client named peakwatch keep that name in its own eyes while everyone else
+// sees it under another; the meter must go by the name the others see.
+TEST_F(OnPipeWire, ASecondMeterGoesByTheNameOthersSeeAndConnectsIntoItself) {
+    ChildProcess walk({DOMEGAUGE_WALK, "--no-connect"});
+    ASSERT_TRUE(waitFor([&] { return portsOf("domewalk").size() == kChannels; }, 5000ms));
+    auto first = launch({"--server", "elsewhere"});
+    ASSERT_TRUE(first->waitForOutput("Morva is Running =1\n", kStartMs))
+        << first->output() << first->errors();
+    EXPECT_NE(first->errors().find("--server is ignored under PipeWire"), std::string::npos)
+        << first->errors();
+    ASSERT_TRUE(fProbe.find("domeGauge64", kStartMs).has_value());
+
+    auto second = launch({"--connect", "domewalk:out_.*"});
+    ASSERT_TRUE(second->waitForOutput("encAdd[63]=", kStartMs)) << second->output() << second->errors();
+    std::smatch taken;
+    const std::string output = second->output();
+    ASSERT_TRUE(std::regex_search(
+        output, taken, std::regex("The JACK client name 'peakwatch' is taken: this meter runs as '([^']+)'")))
+        << output;
+    const std::string name = taken[1];
+    EXPECT_EQ(portsOf(name).size(), 128u) << name << " is not the name the others see";
+    EXPECT_TRUE(fProbe.find("domeGauge64 (" + name + ")", kStartMs).has_value());
+    EXPECT_TRUE(second->waitForOutput(
+        "connected 64 ports matching 'domewalk:out_.*' to " + name + ":in_0..in_63", 5000))
+        << second->output();
+    EXPECT_TRUE(waitFor([&] { return walkInputsOf(name) == kChannels; }, 3000ms))
+        << walkInputsOf(name) << " of the walk's outputs reach the second meter";
+    EXPECT_EQ(walkInputsOf("peakwatch"), 0) << "the second meter's --connect went into the first";
+
+    for (auto* app : {second.get(), first.get()}) {
+        app->signal(SIGTERM);
+        EXPECT_EQ(app->waitForExit(kStartMs), 0) << app->errors();
+    }
+    walk.signal(SIGTERM);
+    walk.waitForExit(5000);
+}
+
+} // namespace
