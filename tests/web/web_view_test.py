@@ -20,6 +20,8 @@ from tone_player import ToneClient  # noqa: E402
 
 APP = os.environ.get("DOMEGAUGE_APP", "")
 SERVERS_PROMISED = os.environ.get("DOMEGAUGE_TEST_SERVERS") == "1"
+# A sanitizer build holds freed memory back for a while: its size is no measure there.
+SANITIZED = os.environ.get("DOMEGAUGE_SANITIZED") == "1"
 
 
 def jack_server_answers():
@@ -253,7 +255,8 @@ class WebView(unittest.TestCase):
             received = asyncio.run(count_messages(6))
             self.assertGreater(received, 6 * 20)
             grown = self.meter.resident_kilobytes() - before
-            self.assertLess(grown, 4096, "the meter grew by %d kB" % grown)
+            if not SANITIZED:
+                self.assertLess(grown, 4096, "the meter grew by %d kB" % grown)
         finally:
             stop.set()
             pulser.join()
