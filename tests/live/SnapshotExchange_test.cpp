@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -43,6 +44,9 @@ TEST(SnapshotExchange, ReadersGetWholeSnapshotsInOrderWhileTheWriterGoesOn) {
                     ++backwards;
                 }
                 last = latest.number;
+                // As a viewer does between two sends: readers that copy back to back would hold
+                // the lock nearly all the time, and the writer, who only tries it, would miss.
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
             }
         });
     }
