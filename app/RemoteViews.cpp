@@ -2,21 +2,55 @@
 
 #include "app/MeterLayout.h"
 #include "osc/OscSender.h"
+#include "tools/make_images/LayoutPlan.h"
 #include "web/WebServer.h"
 
 #include <ifaddrs.h>
 #include <netdb.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
 namespace {
 
-ViewLayout windowLayout() {
-    ViewLayout layout{kWindowWidth, kWindowHeight, {}};
-    for (std::size_t n = 0; n < kMeterLayout.size(); ++n) {
-        layout.speakers.push_back({std::to_string(n), kMeterLayout[n].x, kMeterLayout[n].y});
+// The picture as a PNG file's bytes; empty when it cannot be written. The graphics library writes
+// PNG only to files, so it goes through a temporary one.
+std::string pngOf(const Canvas& canvas, bool dither) {
+    std::string path = (std::filesystem::temp_directory_path() / "domeGauge64-view-XXXXXX.png").string();
+    const int file = mkstemps(path.data(), 4);
+    if (file < 0) {
+        return {};
+    }
+    close(file);
+    std::string bytes;
+    if (canvas.toImage(dither).saveToFile(path)) {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return bytes;
+}
+
+// The speakers where the window shows them; a layout's plan and numbers painted as the window
+// paints them.
+ViewLayout windowLayout(const MeterPlacement& placement) {
+    ViewLayout layout{kWindowWidth, kWindowHeight, {}, {}, {}};
+    for (std::size_t n = 0; n < MeterPlacement::kInputs; ++n) {
+        if (const auto& meter = placement[n]) {
+            layout.speakers.push_back(
+                {static_cast<int>(n), std::to_string(meter->number), meter->at.x, meter->at.y});
+        }
+    }
+    if (placement.layout()) {
+        layout.backgroundPng = pngOf(paintLayoutPlan(*placement.layout()), true);
+        layout.labelsPng = pngOf(paintLayoutLabels(*placement.layout()), false);
     }
     return layout;
 }
@@ -57,13 +91,14 @@ std::vector<std::string> hostsToOpen(const boost::asio::ip::address& listening) 
 
 } // namespace
 
-std::unique_ptr<RemoteViews> RemoteViews::start(const AppOptions& options, const std::string& clientName) {
+std::unique_ptr<RemoteViews> RemoteViews::start(const AppOptions& options, const std::string& clientName,
+                                                const MeterPlacement& placement) {
     std::unique_ptr<RemoteViews> views(new RemoteViews);
     if (options.web) {
         try {
             views->fWeb =
                 std::make_unique<WebServer>(options.web->host, options.web->port,
-                                            WebContent(clientName, windowLayout(), views->fExchange),
+                                            WebContent(clientName, windowLayout(placement), views->fExchange),
                                             static_cast<std::size_t>(options.webViewers));
         } catch (const std::runtime_error& error) {
             std::cerr << "domeGauge64: --web: cannot listen on " << options.web->host << ":"

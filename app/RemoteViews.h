@@ -4,6 +4,7 @@
 
 #include "app/AppOptions.h"
 #include "app/DomeScene.h"
+#include "app/MeterPlacement.h"
 #include "app/OverLatch.h"
 #include "live/SnapshotExchange.h"
 
@@ -18,7 +19,8 @@ class RemoteViews {
 public:
     // Starts those asked for, and prints where to open the web view. Nothing (and the reason on
     // standard error) when one cannot start.
-    static std::unique_ptr<RemoteViews> start(const AppOptions& options, const std::string& clientName);
+    static std::unique_ptr<RemoteViews> start(const AppOptions& options, const std::string& clientName,
+                                              const MeterPlacement& placement);
     ~RemoteViews();
 
     // Reading loop: the turn's state, for whichever view next takes it. Never waits. The over

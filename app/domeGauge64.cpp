@@ -159,7 +159,7 @@ int runWithoutWindow(const AppOptions& options, const MeterPlacement& placement,
     std::optional<ServerRejoin> rejoin;
     const std::string clientName = startMeter(options, stopSignals, rejoin);
     OverLatch overs(options.overThresholdDb);
-    std::unique_ptr<RemoteViews> views = RemoteViews::start(options, clientName);
+    std::unique_ptr<RemoteViews> views = RemoteViews::start(options, clientName, placement);
     const bool started = views != nullptr;
     if (started) {
         LevelReader levels = levelReaderFor(options, placement);
@@ -224,7 +224,7 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
     DomeInteraction interaction(options.overThresholdDb, Clock::now(), placement);
     std::unique_ptr<RemoteViews> views;
     if (options.web || options.osc) {
-        views = RemoteViews::start(options, clientName);
+        views = RemoteViews::start(options, clientName, placement);
         if (!views) {
             stopMeter(interaction.overs());
             return 1;

@@ -37,9 +37,9 @@ std::string levelsJson(const std::string& clientName, const LevelSnapshot& snaps
 
 std::string layoutJson(const ViewLayout& layout) {
     nlohmann::ordered_json speakers = nlohmann::ordered_json::array();
-    for (std::size_t n = 0; n < layout.speakers.size(); ++n) {
-        const ViewSpeaker& speaker = layout.speakers[n];
-        speakers.push_back({{"channel", n}, {"label", speaker.label}, {"x", speaker.x}, {"y", speaker.y}});
+    for (const ViewSpeaker& speaker : layout.speakers) {
+        speakers.push_back(
+            {{"channel", speaker.channel}, {"label", speaker.label}, {"x", speaker.x}, {"y", speaker.y}});
     }
     const nlohmann::ordered_json object = {
         {"width", layout.width}, {"height", layout.height}, {"speakers", speakers}};

@@ -43,7 +43,8 @@ WebContent::Response answer(const WebContent::Request& request, std::string_view
 } // namespace
 
 WebContent::WebContent(std::string clientName, const ViewLayout& layout, const SnapshotExchange& exchange)
-    : fClientName(std::move(clientName)), fLayoutJson(layoutJson(layout)), fExchange(exchange) {}
+    : fClientName(std::move(clientName)), fLayoutJson(layoutJson(layout)),
+      fBackgroundPng(layout.backgroundPng), fLabelsPng(layout.labelsPng), fExchange(exchange) {}
 
 std::string WebContent::levels() const {
     return levelsJson(fClientName, fExchange.latest().snapshot);
@@ -83,6 +84,12 @@ WebContent::Response WebContent::respond(const Request& request) const {
     }
     if (json) {
         return answer(request, contentTypeOf(path), path == "/levels.json" ? levels() : fLayoutJson);
+    }
+    if (path == "/background.png" && !fBackgroundPng.empty()) {
+        return answer(request, contentTypeOf(path), fBackgroundPng);
+    }
+    if (path == "/labels.png" && !fLabelsPng.empty()) {
+        return answer(request, contentTypeOf(path), fLabelsPng);
     }
     return answer(request, contentTypeOf(path), std::string(file->bytes));
 }

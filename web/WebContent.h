@@ -38,5 +38,7 @@ public:
 private:
     std::string fClientName;
     std::string fLayoutJson;
+    std::string fBackgroundPng; // empty: the built-in one
+    std::string fLabelsPng;
     const SnapshotExchange& fExchange;
 };

@@ -15,7 +15,7 @@ namespace http = boost::beast::http;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const SnapshotExchange exchange;
-    static const WebContent content("peakwatch", ViewLayout{601, 451, {{"0", 1, 2}}}, exchange);
+    static const WebContent content("peakwatch", ViewLayout{601, 451, {{0, "0", 1, 2}}, {}, {}}, exchange);
     http::request_parser<http::string_body> parser;
     parser.header_limit(weblimits::kHeaderBytes);
     parser.body_limit(weblimits::kBodyBytes);

@@ -42,7 +42,7 @@ TEST(ViewJson, AClientNameThatIsNoUtf8StillGivesValidJson) {
 }
 
 TEST(ViewJson, LayoutListsEachSpeakerWithItsChannel) {
-    const ViewLayout layout{601, 451, {{"0", 258, 222}, {"front \"left\"", 12.5f, 0}}};
+    const ViewLayout layout{601, 451, {{0, "0", 258, 222}, {1, "front \"left\"", 12.5f, 0}}, {}, {}};
     const nlohmann::json json = nlohmann::json::parse(layoutJson(layout));
     EXPECT_EQ(json["width"], 601);
     EXPECT_EQ(json["height"], 451);

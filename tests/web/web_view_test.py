@@ -273,6 +273,34 @@ class WebView(unittest.TestCase):
 
 
 
+class WebViewOfALayout(unittest.TestCase):
+    """A --layout file's speakers and plan, as the window shows them."""
+
+    def test_layout_json_and_background_are_the_files(self):
+        if not jack_server_answers():
+            self.skipTest("no JACK server (scripts/test starts one)")
+        layouts = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "layout", "layouts")
+        meter = MeterProcess(APP, ["--web", "127.0.0.1:0", "--layout", os.path.join(layouts, "ring8.json")])
+        try:
+            def get(path):
+                with urllib.request.urlopen(meter.url.rstrip("/") + path, timeout=5) as answer:
+                    return answer.read()
+
+            layout = json.loads(get("/layout.json"))
+            # Channel N of the file is input N - 1 and bears the number N.
+            self.assertEqual([s["channel"] for s in layout["speakers"]], list(range(8)))
+            self.assertEqual([s["label"] for s in layout["speakers"]], [str(n) for n in range(1, 9)])
+            background = get("/background.png")
+            self.assertEqual(background[:8], b"\x89PNG\r\n\x1a\n")
+            # The file's plan, painted at start, not the built-in dome's picture.
+            built_in = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(APP))), "images", "volume.png")
+            with open(built_in, "rb") as picture:
+                self.assertNotEqual(background, picture.read())
+            self.assertEqual(len(json.loads(get("/levels.json"))["levels"]), 64)
+        finally:
+            self.assertEqual(meter.stop(), 0, meter.error_text())
+
+
 class WebViewBesideTheWindow(unittest.TestCase):
     """The same view fed by the window's loop instead of the headless one."""
 

@@ -12,7 +12,7 @@ const view = {
   pictures: null,    // background, bands[1..7], rings[2..7], over, labels
   levels: null,      // the latest message from the meter
   scale: 1,          // CSS pixels per picture pixel
-  selected: -1,      // the speaker whose readout is shown
+  selected: -1,      // the index in layout.speakers of the speaker whose readout is shown
   drawPending: false,
 };
 
@@ -81,10 +81,11 @@ function draw() {
   context.setTransform(pixels, 0, 0, pixels, 0, 0);
   context.drawImage(pictures.background, 0, 0, layout.width, layout.height);
   const running = levels !== null && levels.running;
-  layout.speakers.forEach((speaker, n) => {
+  layout.speakers.forEach((speaker) => {
     if (!running) {
       return;
     }
+    const n = speaker.channel;
     const ring = levels.held[n];
     if (ring >= 2) {
       drawCentred(pictures.rings[ring], speaker);
@@ -95,8 +96,8 @@ function draw() {
     }
   });
   if (running) {
-    layout.speakers.forEach((speaker, n) => {
-      if (levels.overs[n] > 0) {
+    layout.speakers.forEach((speaker) => {
+      if (levels.overs[speaker.channel] > 0) {
         drawCentred(pictures.over, speaker);
       }
     });
@@ -143,8 +144,8 @@ function showReadout() {
     readout.hidden = true;
     return;
   }
-  const n = view.selected;
-  const speaker = view.layout.speakers[n];
+  const speaker = view.layout.speakers[view.selected];
+  const n = speaker.channel;
   let text = 'Speaker ' + speaker.label;
   if (view.levels !== null && view.levels.running) {
     text += ': ' + decibels(view.levels.levels[n]) + ' now, highest ' + decibels(view.levels.highest[n]);
