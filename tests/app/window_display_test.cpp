@@ -111,21 +111,28 @@ TEST_F(GrowingWindow, ResizedItKeepsTheSceneCentredAndTheMouseFindsTheSpeakers) 
     // Moved first so that the larger window lies on the screen whole, as a capture needs.
     ASSERT_TRUE(xdotool("windowmove --sync " + std::to_string(window) + " 0 0"));
     ASSERT_TRUE(xdotool("windowsize --sync " + std::to_string(window) + " 1500 902"));
-    std::this_thread::sleep_for(1500ms);
-    const auto shot = probe.capture(window);
-    ASSERT_TRUE(shot.has_value());
-    ASSERT_EQ(shot->getSize(), sf::Vector2u(1500, 902));
-    // Scale 2: the scene is 1202 wide, 149 pixels of margin on each side.
-    const sf::Image scene = [&] {
-        sf::Image part;
-        part.create(1202, 902);
-        part.copy(*shot, 0, 0, sf::IntRect(149, 0, 1202, 902));
-        return halved(part);
-    }();
     sf::Image background;
     ASSERT_TRUE(background.loadFromFile(std::string(IMAGES_DIR) + "/volume.png"));
-    // In silence the scene is the plan with the floor's small marks: centred, it matches the plan.
-    EXPECT_LT(meanDifference(scene, background), 0.03);
+    // Scale 2: the scene is 1202 wide, 149 pixels of margin on each side.
+    auto sceneOf = [](const sf::Image& whole) {
+        sf::Image part;
+        part.create(1202, 902);
+        part.copy(whole, 0, 0, sf::IntRect(149, 0, 1202, 902));
+        return halved(part);
+    };
+    // In silence the scene is the plan with the floor's small marks: centred, it matches the plan
+    // once the start-up fall is over, which a slowed build (a sanitizer's) takes longer to show.
+    std::optional<sf::Image> shot;
+    double difference = 1.0;
+    for (const auto end = std::chrono::steady_clock::now() + 10s;
+         difference >= 0.03 && std::chrono::steady_clock::now() < end;) {
+        std::this_thread::sleep_for(500ms);
+        shot = probe.capture(window);
+        ASSERT_TRUE(shot.has_value());
+        ASSERT_EQ(shot->getSize(), sf::Vector2u(1500, 902));
+        difference = meanDifference(sceneOf(*shot), background);
+    }
+    EXPECT_LT(difference, 0.03);
     for (unsigned y : {0u, 451u, 901u}) {
         EXPECT_TRUE(pixelNear(shot->getPixel(20, y), background.getPixel(0, 225), 6))
             << "left margin, row " << y;
@@ -134,13 +141,7 @@ TEST_F(GrowingWindow, ResizedItKeepsTheSceneCentredAndTheMouseFindsTheSpeakers) 
     }
 
     const RingPixel ring = overRingPixel(7);
-    auto ringShown = [&] {
-        const auto now = probe.capture(window);
-        sf::Image part;
-        part.create(1202, 902);
-        part.copy(*now, 0, 0, sf::IntRect(149, 0, 1202, 902));
-        return shows(halved(part), ring, 40);
-    };
+    auto ringShown = [&] { return shows(sceneOf(*probe.capture(window)), ring, 40); };
     JackTestClient source(jacktest::uniqueClientName("dg_click"), 0, 1);
     ASSERT_TRUE(source.activate());
     ASSERT_TRUE(jacktest::connect(source.outputName(0), "peakwatch:in_7"));
