@@ -71,9 +71,9 @@ DomeInteraction::WindowRequest DomeInteraction::handle(const sf::Event& event,
     return WindowRequest::none;
 }
 
-void DomeInteraction::update(const std::array<float, 64>& levelsDb, const std::array<int, 64>& bands,
-                             Clock::time_point now) {
-    fOvers.update(levelsDb, now >= fSweepEnds);
+void DomeInteraction::update(const std::array<float, 64>& levelsDb, const std::array<float, 64>& highestDb,
+                             const std::array<int, 64>& bands, Clock::time_point now) {
+    fOvers.update(levelsDb, highestDb, now >= fSweepEnds);
     fBands = bands;
 }
 

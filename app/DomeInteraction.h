@@ -25,9 +25,10 @@ public:
     // One window event; mouse positions are mapped into the scene through the window's view.
     WindowRequest handle(const sf::Event& event, const sf::RenderWindow& window);
 
-    // The turn's readings of every speaker, and the bands the frame shows them in.
-    void update(const std::array<float, 64>& levelsDb, const std::array<int, 64>& bands,
-                Clock::time_point now);
+    // The turn's readings of every speaker (levels now and the highest since the last turn), and the
+    // bands the frame shows them in.
+    void update(const std::array<float, 64>& levelsDb, const std::array<float, 64>& highestDb,
+                const std::array<int, 64>& bands, Clock::time_point now);
 
     // Adds the over rings, the hover panel, the readouts and the help to a scene.
     void describe(DomeScene& scene) const;

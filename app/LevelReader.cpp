@@ -3,21 +3,29 @@
 #include "app/LevelBands.h"
 #include "app/MeterAddresses.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
 LevelReader::LevelReader(const DspMorva& morva, const MeterPlacement& placement, std::optional<PeakHold> hold)
     : fIndices(parameterIndices(morva, placement)), fHold(std::move(hold)) {}
 
-DomeScene LevelReader::read(const DspMorva& morva, Clock::time_point now, std::array<float, 64>& levels) {
+DomeScene LevelReader::read(MeterFacade& meter, Clock::time_point now, std::array<float, 64>& levels,
+                            std::array<float, 64>& highest) {
     DomeScene scene;
-    scene.running = morva.isRunning();
+    scene.running = meter.isRunning();
     if (!scene.running) {
         return scene;
     }
     for (std::size_t n = 0; n < fIndices.size(); ++n) {
-        levels[n] =
-            fIndices[n] < 0 ? std::numeric_limits<float>::quiet_NaN() : morva.getParamValue(fIndices[n]);
+        const int channel = static_cast<int>(n);
+        if (fIndices[n] < 0) {
+            levels[n] = highest[n] = std::numeric_limits<float>::quiet_NaN();
+        } else {
+            levels[n] = meter.getParamValue(fIndices[n]);
+            // The level now may still stand above every sample since: a fall from before the span.
+            highest[n] = std::max(levels[n], meter.takeHighestDb(channel));
+        }
         scene.bands[n] = levelBand(levels[n]);
     }
     if (fHold) {

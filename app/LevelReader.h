@@ -3,6 +3,7 @@
 
 #include "api/DspMorva.h"
 #include "app/DomeScene.h"
+#include "app/MeterFacade.h"
 #include "app/MeterPlacement.h"
 #include "app/PeakHold.h"
 
@@ -17,9 +18,12 @@ public:
     // Inputs without a speaker in `placement` read NaN, like a meter without a parameter.
     LevelReader(const DspMorva& morva, const MeterPlacement& placement, std::optional<PeakHold> hold);
 
-    // The scene's bands and hold rings, and each meter's level in dB into `levels` (NaN for a
-    // meter without a parameter); levels are left as they were while no audio runs.
-    DomeScene read(const DspMorva& morva, Clock::time_point now, std::array<float, 64>& levels);
+    // The scene's bands and hold rings; each meter's level in dB into `levels`, and into `highest`
+    // the highest it reached since the last turn, the peaks that rose and fell between two turns
+    // included (NaN for a meter without a parameter); both are left as they were while no audio
+    // runs.
+    DomeScene read(MeterFacade& meter, Clock::time_point now, std::array<float, 64>& levels,
+                   std::array<float, 64>& highest);
 
 private:
     // Each meter's parameter index, found once: reading by address searches the whole table, 64

@@ -19,28 +19,29 @@ std::chrono::milliseconds OverLatch::startSweepFor(float thresholdDb) {
     return kFirstReadings + std::chrono::milliseconds(static_cast<long>(std::ceil(seconds * 1000.0f)));
 }
 
-void OverLatch::update(const std::array<float, kSpeakers>& levelsDb, bool startSweepOver) {
+void OverLatch::update(const std::array<float, kSpeakers>& levelsDb,
+                       const std::array<float, kSpeakers>& highestDb, bool startSweepOver) {
     for (std::size_t n = 0; n < kSpeakers; ++n) {
         Speaker& s = fSpeakers[n];
-        const float v = levelsDb[n];
-        if (std::isnan(v)) {
+        if (std::isnan(levelsDb[n])) {
             continue;
         }
-        s.level = v;
+        s.level = levelsDb[n];
         if (!startSweepOver) {
-            s.highestSinceReset = v;
+            s.highestSinceReset = s.level;
             continue;
         }
-        s.highestSinceReset = std::max(s.highestSinceReset, v);
-        if (v >= fThresholdDb - kReadingToleranceDb) {
+        const float highest = std::isnan(highestDb[n]) ? s.level : std::max(s.level, highestDb[n]);
+        s.highestSinceReset = std::max(s.highestSinceReset, highest);
+        if (highest >= fThresholdDb - kReadingToleranceDb) {
             if (!s.above) {
                 ++s.overs;
-                s.highestOver = v;
+                s.highestOver = highest;
             }
-            s.highestOver = std::max(s.highestOver, v);
+            s.highestOver = std::max(s.highestOver, highest);
             s.above = true;
             s.latched = true;
-        } else if (v < fThresholdDb - kEndOfExcursionDb) {
+        } else if (highest < fThresholdDb - kEndOfExcursionDb) {
             s.above = false;
         }
     }

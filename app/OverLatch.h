@@ -23,10 +23,13 @@ public:
 
     explicit OverLatch(float thresholdDb = kDefaultThresholdDb);
 
-    // One reading of every speaker, in dB. Readings count once `startSweepOver`: the meter starts
+    // One reading of every speaker, in dB: its level now and the highest it reached since the last
+    // reading, which decides overs and highest levels, so that a peak the level has fallen from
+    // by the time of the reading counts too. Readings count once `startSweepOver`: the meter starts
     // every level at 0 dB and lets it fall, and that fall is no signal, neither an over nor a
     // highest level. Until then each speaker's highest is simply its level.
-    void update(const std::array<float, kSpeakers>& levelsDb, bool startSweepOver);
+    void update(const std::array<float, kSpeakers>& levelsDb, const std::array<float, kSpeakers>& highestDb,
+                bool startSweepOver);
 
     // How long the start-up fall takes to pass below `thresholdDb`, with a margin for the first
     // readings of the levels after the audio starts.

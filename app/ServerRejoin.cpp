@@ -10,12 +10,6 @@
 
 namespace {
 
-// The facade over a driver of the application's own, opened under a name of its choice.
-class MeterOnDriver : public DspMorva {
-public:
-    MeterOnDriver(audio* driver, const char* clientName) : DspMorva(nullptr, driver, clientName) {}
-};
-
 void silent(const char* /*message*/) {}
 
 // Asked every turn while the server is away: libjack's complaints about a missing server would fill
@@ -54,11 +48,11 @@ renamed(std::vector<std::pair<std::string, std::string>> connections, const std:
 
 ServerRejoin::ServerRejoin(std::optional<std::string> clientName) : fName(std::move(clientName)) {}
 
-DspMorva* ServerRejoin::openMeter() {
+MeterFacade* ServerRejoin::openMeter() {
     fServerGone.store(false, std::memory_order_relaxed);
     fDriver = new ConnectionKeepingDriver();
     fDriver->setShutdownCallback(serverGone, this);
-    DspMorva* meter = new MeterOnDriver(fDriver, fName ? fName->c_str() : nullptr);
+    MeterFacade* meter = new MeterFacade(fDriver, fName ? fName->c_str() : nullptr);
     if (*meter->getClientName()) {
         fName = meter->getClientName();
     }
@@ -70,7 +64,7 @@ void ServerRejoin::serverGone(const char* /*reason*/, void* self) {
     static_cast<ServerRejoin*>(self)->fServerGone.store(true, std::memory_order_release);
 }
 
-bool ServerRejoin::update(DspMorva*& meter, Clock::time_point now) {
+bool ServerRejoin::update(MeterFacade*& meter, Clock::time_point now) {
     if (now < fNextTurn) {
         return false;
     }
@@ -94,9 +88,9 @@ bool ServerRejoin::update(DspMorva*& meter, Clock::time_point now) {
     return true;
 }
 
-DspMorva* ServerRejoin::rejoin() {
+MeterFacade* ServerRejoin::rejoin() {
     const std::string before = fName.value_or("");
-    DspMorva* meter = openMeter();
+    MeterFacade* meter = openMeter();
     if (!meter->start()) {
         return meter;
     }

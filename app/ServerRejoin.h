@@ -5,8 +5,8 @@
 // it had, each as soon as the port at its other end is back.
 #pragma once
 
-#include "api/DspMorva.h"
 #include "app/ConnectionKeepingDriver.h"
+#include "app/MeterFacade.h"
 
 #include <atomic>
 #include <chrono>
@@ -24,15 +24,15 @@ public:
     explicit ServerRejoin(std::optional<std::string> clientName);
 
     // A meter whose driver reports here when its server goes; not started.
-    DspMorva* openMeter();
+    MeterFacade* openMeter();
     // One turn of the frame loop, on the thread that owns the meter: when the server went away or
     // came back, deletes `meter`, puts the new one in its place and returns true.
-    bool update(DspMorva*& meter, Clock::time_point now);
+    bool update(MeterFacade*& meter, Clock::time_point now);
 
 private:
     using Connection = ConnectionKeepingDriver::Connection;
     static void serverGone(const char* reason, void* self);
-    DspMorva* rejoin();
+    MeterFacade* rejoin();
     void rememberConnections();
 
     std::optional<std::string> fName;           // asked for again on rejoining: the one the server last gave

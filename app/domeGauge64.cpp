@@ -1,5 +1,4 @@
 // domeGauge64: the levels of the 64 JACK inputs as marks over a plan of the dome.
-#include "api/DspMorva.h"
 #include "app/AppOptions.h"
 #include "app/DomeInteraction.h"
 #include "app/DomePictures.h"
@@ -11,6 +10,7 @@
 #include "app/JackNames.h"
 #include "app/LevelReader.h"
 #include "app/MeterAddresses.h"
+#include "app/MeterFacade.h"
 #include "app/MeterLayout.h"
 #include "app/MeterPlacement.h"
 #include "app/OverLatch.h"
@@ -19,6 +19,7 @@
 #include "app/ServerRejoin.h"
 #include "app/StopSignals.h"
 #include "audio/PipeWireJack.h"
+#include "audio/jackaudio.h"
 #include "layout/LayoutFileReader.h"
 
 #include <SFML/Graphics.hpp>
@@ -45,7 +46,7 @@ const std::string kTitle = "domeGauge64";
 // The API object lives until the window closes. It is deleted then, so that the JACK client is
 // closed: a client that merely exits stays registered until the server notices, which stalls the
 // server's graph for a second or more and makes its shutdown wait.
-DspMorva* gMorva = nullptr;
+MeterFacade* gMorva = nullptr;
 
 void printRunning(bool running) {
     std::cout << "Morva is Running =" << (running ? 1 : 0) << std::endl;
@@ -117,7 +118,8 @@ std::string startMeter(const AppOptions& options, StopSignals& stopSignals,
         rejoin.emplace(options.clientName);
         gMorva = rejoin->openMeter();
     } else {
-        gMorva = options.clientName ? new DspMorva(options.clientName->c_str(), false) : new DspMorva(false);
+        gMorva =
+            new MeterFacade(new jackaudio(false), options.clientName ? options.clientName->c_str() : nullptr);
     }
     const std::string asked = options.clientName.value_or(kDefaultClientName);
     const std::string given = gMorva->getClientName();
@@ -168,14 +170,15 @@ int runWithoutWindow(const AppOptions& options, const MeterPlacement& placement,
         // turns leave; reading 64 levels costs next to nothing.
         constexpr int kTurnMs = 10;
         std::array<float, 64> levelsDb{};
+        std::array<float, 64> highestDb{};
         do {
             const Clock::time_point now = Clock::now();
             if (rejoin) {
                 rejoin->update(gMorva, now);
             }
-            const DomeScene scene = levels.read(*gMorva, now, levelsDb);
+            const DomeScene scene = levels.read(*gMorva, now, levelsDb, highestDb);
             if (scene.running) {
-                overs.update(levelsDb, now >= sweepEnds);
+                overs.update(levelsDb, highestDb, now >= sweepEnds);
             }
             views->publish(scene, levelsDb, overs);
         } while (!stopSignals.wait(kTurnMs));
@@ -236,6 +239,7 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
     FrameCount frames;
     DomeScene shown;
     std::array<float, 64> levelsDb{};
+    std::array<float, 64> highestDb{};
     while (window.isOpen()) {
         bool eventCame = false;
         bool closeRequested = stopSignals.wait(0);
@@ -269,9 +273,9 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
         if (rejoin) {
             rejoin->update(gMorva, now);
         }
-        DomeScene scene = levels.read(*gMorva, now, levelsDb);
+        DomeScene scene = levels.read(*gMorva, now, levelsDb, highestDb);
         if (scene.running) {
-            interaction.update(levelsDb, scene.bands, now);
+            interaction.update(levelsDb, highestDb, scene.bands, now);
         }
         interaction.describe(scene);
         if (views) {

@@ -21,9 +21,13 @@ inline constexpr int kMeterSliceFrames = 1024;
 // NaN counts as the floor, infinity as the cap. The floor and the cap read exactly -70 and +10.
 // Then it carries each channel across the slice: levels[N] (double, so that the fall does not drift
 // from block to block) becomes max(levels[N] - fall, the slice's own level), and levelsDb[N] that
-// level rounded to float, where fall is the fall over the whole slice in dB.
+// level rounded to float, where fall is the fall over the whole slice in dB. It also raises
+// highest[N] to the largest clamp(|x_i|, floor, cap) of the slice, unweighted (NaN as the floor):
+// the magnitude of the loudest sample, which the level reached at that sample's frame however far it
+// has fallen by the slice's end.
 using MeterSliceKernel = void (*)(float* const* inputs, float* const* outputs, int offset, int frames,
-                                  const float* gains, double fall, double* levels, float* levelsDb);
+                                  const float* gains, double fall, double* levels, float* levelsDb,
+                                  float* highest);
 
 enum class MeterPath {
     Portable, // plain C++, any processor
@@ -45,8 +49,8 @@ MeterSliceKernel meterSliceKernel(MeterPath path);
 
 // The kernels of each instruction set, each in its own source file built with its own flags.
 void meterSlicePortable(float* const* inputs, float* const* outputs, int offset, int frames,
-                        const float* gains, double fall, double* levels, float* levelsDb);
+                        const float* gains, double fall, double* levels, float* levelsDb, float* highest);
 void meterSliceSse2(float* const* inputs, float* const* outputs, int offset, int frames, const float* gains,
-                    double fall, double* levels, float* levelsDb);
+                    double fall, double* levels, float* levelsDb, float* highest);
 void meterSliceAvx2(float* const* inputs, float* const* outputs, int offset, int frames, const float* gains,
-                    double fall, double* levels, float* levelsDb);
+                    double fall, double* levels, float* levelsDb, float* highest);

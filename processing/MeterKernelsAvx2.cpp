@@ -65,7 +65,7 @@ struct Avx2Ops {
 } // namespace
 
 void meterSliceAvx2(float* const* inputs, float* const* outputs, int offset, int frames, const float* gains,
-                    double fall, double* levels, float* levelsDb) {
+                    double fall, double* levels, float* levelsDb, float* highest) {
     // Audio thread: no allocation, no lock, no system call.
-    meter_simd::sliceLevels<Avx2Ops>(inputs, outputs, offset, frames, gains, fall, levels, levelsDb);
+    meter_simd::sliceLevels<Avx2Ops>(inputs, outputs, offset, frames, gains, fall, levels, levelsDb, highest);
 }

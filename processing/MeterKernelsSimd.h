@@ -10,22 +10,34 @@
 // templates call no library function.
 namespace meter_simd {
 
-// acc = max(capped |x| * gain, acc). A NaN sample stays NaN through the cap and the product, and
-// the max then keeps the accumulator: NaN drops out, which is the same as counting it at the floor
-// since the caller floors the result.
+// acc = max(capped |x| * gain, acc) and highest = max(capped |x|, highest). A NaN sample stays NaN
+// through the cap and the product, and the max then keeps the accumulator: NaN drops out, which is
+// the same as counting it at the floor since the caller floors the results.
 template <class V>
-typename V::F peakStep(typename V::F cap, typename V::F acc, typename V::F x, typename V::F gain) {
-    return V::max(V::mul(V::min(cap, V::abs(x)), gain), acc);
+void peakStep(typename V::F cap, typename V::F& acc, typename V::F& highest, typename V::F x,
+              typename V::F gain) {
+    const typename V::F capped = V::min(cap, V::abs(x));
+    acc = V::max(V::mul(capped, gain), acc);
+    highest = V::max(capped, highest);
+}
+
+// The scalar step of the slices' tails, with the same NaN rule.
+inline void tailPeakStep(float& acc, float& highest, float x, float gain) {
+    const float a = __builtin_fabsf(x);
+    const float capped = kMeterCapMagnitude < a ? kMeterCapMagnitude : a;
+    const float product = capped * gain;
+    acc = product > acc ? product : acc;
+    highest = capped > highest ? capped : highest;
 }
 
 // Four channels' slices side by side, one register of frames from each in turn, for short slices
 // where a channel alone is too little work to hide the latencies. Zeroes the outputs and leaves in
-// acc[c] the partial maxima of capped |x_i| * gains[i] of channel c. Frame by frame, channel c's input is
-// read before its output is written and before channel c+1's input is read, as in the per-frame loop, so an
-// output may be another channel's input, or in place.
+// acc[c] the partial maxima of capped |x_i| * gains[i] of channel c, in highest[c] those of capped |x_i|.
+// Frame by frame, channel c's input is read before its output is written and before channel c+1's input is
+// read, as in the per-frame loop, so an output may be another channel's input, or in place.
 template <class V>
 void fourChannelPeaks(float* const* inputs, float* const* outputs, int offset, int frames, const float* gains,
-                      typename V::F* acc) {
+                      typename V::F* acc, typename V::F* highest) {
     using F = typename V::F;
     constexpr int W = V::kWidth;
     constexpr int C = 4;
@@ -36,6 +48,7 @@ void fourChannelPeaks(float* const* inputs, float* const* outputs, int offset, i
         in[c] = inputs[c] + offset;
         out[c] = outputs[c] + offset;
         acc[c] = V::zero();
+        highest[c] = V::zero();
     }
     int i = 0;
     for (; i + W <= frames; i += W) {
@@ -44,21 +57,22 @@ void fourChannelPeaks(float* const* inputs, float* const* outputs, int offset, i
         for (int c = 0; c < C; ++c) {
             const F x = V::load(in[c] + i);
             V::store(out[c] + i, V::zero());
-            acc[c] = peakStep<V>(cap, acc[c], x, gain);
+            peakStep<V>(cap, acc[c], highest[c], x, gain);
         }
     }
     if (i < frames) {
         float tail[C] = {};
+        float tailHighest[C] = {};
         for (; i < frames; ++i) {
             for (int c = 0; c < C; ++c) {
-                const float a = __builtin_fabsf(in[c][i]);
+                const float x = in[c][i];
                 out[c][i] = 0.0f;
-                const float product = (kMeterCapMagnitude < a ? kMeterCapMagnitude : a) * gains[i];
-                tail[c] = product > tail[c] ? product : tail[c];
+                tailPeakStep(tail[c], tailHighest[c], x, gains[i]);
             }
         }
         for (int c = 0; c < C; ++c) {
             acc[c] = V::max(acc[c], V::set(tail[c]));
+            highest[c] = V::max(highest[c], V::set(tailHighest[c]));
         }
     }
 }
@@ -69,7 +83,7 @@ void fourChannelPeaks(float* const* inputs, float* const* outputs, int offset, i
 // of channel c precede its stores (in place, out is in), and its stores precede channel c+1's loads.
 template <class V, int N>
 void shortSlicePeaks(float* const* inputs, float* const* outputs, int offset, const float* gains,
-                     typename V::F* acc) {
+                     typename V::F* acc, typename V::F* highest) {
     using F = typename V::F;
     constexpr int W = V::kWidth;
     const F cap = V::set(kMeterCapMagnitude);
@@ -91,24 +105,29 @@ void shortSlicePeaks(float* const* inputs, float* const* outputs, int offset, co
             V::store(out + k * W, V::zero());
         }
         F a0 = V::zero(), a1 = V::zero();
+        F h0 = V::zero(), h1 = V::zero();
 #pragma GCC unroll 16
         for (int k = 0; k < N; k += 2) {
-            a0 = peakStep<V>(cap, a0, x[k], g[k]);
-            a1 = peakStep<V>(cap, a1, x[k + 1], g[k + 1]);
+            peakStep<V>(cap, a0, h0, x[k], g[k]);
+            peakStep<V>(cap, a1, h1, x[k + 1], g[k + 1]);
         }
         acc[c] = V::max(a0, a1);
+        highest[c] = V::max(h0, h1);
     }
 }
 
-// One channel's slice on its own, for long slices: zeroes the outputs and returns the partial maxima
-// of capped |x_i| * gains[i], NaN dropping out as in fourChannelPeaks.
+// One channel's slice on its own, for long slices: zeroes the outputs and leaves in acc the partial
+// maxima of capped |x_i| * gains[i], in highest those of capped |x_i|, NaN dropping out as in
+// fourChannelPeaks.
 template <class V>
-typename V::F channelPeak(const float* in, float* out, const float* gains, int frames) {
+void channelPeak(const float* in, float* out, const float* gains, int frames, typename V::F& acc,
+                 typename V::F& highest) {
     using F = typename V::F;
     constexpr int W = V::kWidth;
     const F cap = V::set(kMeterCapMagnitude);
     // Four accumulators hide the latency of the max.
     F acc0 = V::zero(), acc1 = V::zero(), acc2 = V::zero(), acc3 = V::zero();
+    F high0 = V::zero(), high1 = V::zero(), high2 = V::zero(), high3 = V::zero();
     int i = 0;
     for (; i + 4 * W <= frames; i += 4 * W) {
         // Every load precedes the stores: in place, out is in.
@@ -118,24 +137,25 @@ typename V::F channelPeak(const float* in, float* out, const float* gains, int f
         V::store(out + i + W, V::zero());
         V::store(out + i + 2 * W, V::zero());
         V::store(out + i + 3 * W, V::zero());
-        acc0 = peakStep<V>(cap, acc0, x0, V::load(gains + i));
-        acc1 = peakStep<V>(cap, acc1, x1, V::load(gains + i + W));
-        acc2 = peakStep<V>(cap, acc2, x2, V::load(gains + i + 2 * W));
-        acc3 = peakStep<V>(cap, acc3, x3, V::load(gains + i + 3 * W));
+        peakStep<V>(cap, acc0, high0, x0, V::load(gains + i));
+        peakStep<V>(cap, acc1, high1, x1, V::load(gains + i + W));
+        peakStep<V>(cap, acc2, high2, x2, V::load(gains + i + 2 * W));
+        peakStep<V>(cap, acc3, high3, x3, V::load(gains + i + 3 * W));
     }
     for (; i + W <= frames; i += W) {
         const F x = V::load(in + i);
         V::store(out + i, V::zero());
-        acc0 = peakStep<V>(cap, acc0, x, V::load(gains + i));
+        peakStep<V>(cap, acc0, high0, x, V::load(gains + i));
     }
     float tail = 0.0f;
+    float tailHighest = 0.0f;
     for (; i < frames; ++i) {
-        const float a = __builtin_fabsf(in[i]);
+        const float x = in[i];
         out[i] = 0.0f;
-        const float product = (kMeterCapMagnitude < a ? kMeterCapMagnitude : a) * gains[i];
-        tail = product > tail ? product : tail;
+        tailPeakStep(tail, tailHighest, x, gains[i]);
     }
-    return V::max(V::max(V::max(acc0, acc1), V::max(acc2, acc3)), V::set(tail));
+    acc = V::max(V::max(V::max(acc0, acc1), V::max(acc2, acc3)), V::set(tail));
+    highest = V::max(V::max(V::max(high0, high1), V::max(high2, high3)), V::set(tailHighest));
 }
 
 // 20*log10(m) for normal positive m, within about two float roundings: m = 2^e * x with x in
@@ -171,7 +191,7 @@ typename V::F levelDb(typename V::F m) {
 
 template <class V>
 void sliceLevels(float* const* inputs, float* const* outputs, int offset, int frames, const float* gains,
-                 double fall, double* levels, float* levelsDb) {
+                 double fall, double* levels, float* levelsDb, float* highest) {
     using F = typename V::F;
     constexpr int W = V::kWidth;
     static_assert(kMeterChannels % W == 0 && W % 4 == 0);
@@ -186,21 +206,23 @@ void sliceLevels(float* const* inputs, float* const* outputs, int offset, int fr
     F maxima[kMeterChannels / W];
     for (int group = 0; group < kMeterChannels; group += W) {
         F peaks[W];
+        F highs[W];
         if (kGainsInRegisters && frames == kShortSlice) {
-            shortSlicePeaks<V, kShortSlice / W>(inputs + group, outputs + group, offset, gains, peaks);
+            shortSlicePeaks<V, kShortSlice / W>(inputs + group, outputs + group, offset, gains, peaks, highs);
         } else if (frames < kInterleavedBelow) {
             for (int c = 0; c < W; c += 4) {
-                fourChannelPeaks<V>(inputs + group + c, outputs + group + c, offset, frames, gains,
-                                    peaks + c);
+                fourChannelPeaks<V>(inputs + group + c, outputs + group + c, offset, frames, gains, peaks + c,
+                                    highs + c);
             }
         } else {
             for (int c = 0; c < W; ++c) {
-                peaks[c] =
-                    channelPeak<V>(inputs[group + c] + offset, outputs[group + c] + offset, gains, frames);
+                channelPeak<V>(inputs[group + c] + offset, outputs[group + c] + offset, gains, frames,
+                               peaks[c], highs[c]);
             }
         }
         // The last frame's own term is at least the floor, so flooring the maximum is exact.
         maxima[group / W] = V::max(V::transposeMax(peaks), floor);
+        V::store(highest + group, V::max(V::load(highest + group), V::max(V::transposeMax(highs), floor)));
     }
     // The logarithms wait until every channel is read: their long dependency chains then overlap one
     // another instead of stalling the next channels' loads (about 10% of the time at 64 frames).

@@ -104,6 +104,9 @@ void mydsp::instanceClear() {
         peak[1] = 0.0f;
     }
     fPreciseLevel.fill(0.0);
+    for (std::atomic<float>& highest : fHighestMagnitudes) {
+        highest.store(0.0f, std::memory_order_relaxed);
+    }
 }
 
 void mydsp::metadata(Meta* m) {
@@ -137,13 +140,34 @@ void mydsp::computeFast(int count, float** inputs, float** outputs, MeterPath pa
     const MeterSliceKernel slice = meterSliceKernel(path);
     const double fallStep = fFallStep;
     float shown[kChannels];
+    float loudest[kChannels] = {}; // no slice yet: nothing to raise
     // Stepping by the slice just computed: a fixed step past the last one overflows near INT_MAX.
     for (int offset = 0, frames = 0; offset < count; offset += frames) {
         frames = std::min(kMeterSliceFrames, count - offset);
         slice(inputs, outputs, offset, frames, fFallGains.data() + kMeterSliceFrames - frames,
-              frames * fallStep, fPreciseLevel.data(), shown);
+              frames * fallStep, fPreciseLevel.data(), shown, loudest);
         publishLevels(shown);
     }
+    raiseHighest(loudest);
+}
+
+void mydsp::raiseHighest(const float* loudest) {
+    // Audio thread: no allocation, no lock, no system call.
+    for (int n = 0; n < kChannels; ++n) {
+        std::atomic<float>& highest = fHighestMagnitudes[n];
+        float seen = highest.load(std::memory_order_relaxed);
+        while (loudest[n] > seen &&
+               !highest.compare_exchange_weak(seen, loudest[n], std::memory_order_relaxed)) {
+        }
+    }
+}
+
+float mydsp::takeHighestDb(int channel) {
+    const float magnitude = fHighestMagnitudes[channel].exchange(0.0f, std::memory_order_relaxed);
+    if (magnitude <= kLevelFloor) {
+        return kFloorDb;
+    }
+    return magnitude >= kMeterCapMagnitude ? kCeilingDb : std::min(20.0f * std::log10(magnitude), kCeilingDb);
 }
 
 void mydsp::publishLevels(const float* levels) {
@@ -160,6 +184,7 @@ void mydsp::publishLevels(const float* levels) {
 void mydsp::computeReference(int count, float** inputs, float** outputs) {
     // Audio thread: no allocation, no lock, no system call.
     const float fallStep = fFallStep;
+    float loudest[kChannels] = {};
     for (int i = 0; i < count; ++i) {
         for (int n = 0; n < kChannels; ++n) {
             float* peak = peakState(n);
@@ -167,6 +192,7 @@ void mydsp::computeReference(int count, float** inputs, float** outputs) {
             // channel n+1's input is read: an output buffer may be the next channel's input.
             const float magnitude = std::fabs(inputs[n][i]);
             const float bounded = magnitude > kLevelFloor ? magnitude : kLevelFloor; // NaN gives the floor
+            loudest[n] = std::max(loudest[n], std::min(bounded, kMeterCapMagnitude));
             const float level = 20.0f * std::log10(bounded);
             const float capped = level < kCeilingDb ? level : kCeilingDb;
             const float fallen = peak[1] - fallStep;
@@ -183,4 +209,5 @@ void mydsp::computeReference(int count, float** inputs, float** outputs) {
     for (int n = 0; n < kChannels; ++n) {
         fPreciseLevel[n] = peakState(n)[1];
     }
+    raiseHighest(loudest);
 }

@@ -6,6 +6,7 @@
 #include "processing/dsp.h"
 
 #include <array>
+#include <atomic>
 
 // X-macro over the 64 channels, so that the per-channel members keep their plain names
 // (fPeak0, fMeter0, fPeak1, ...) in channel order without 128 hand-written declarations.
@@ -59,6 +60,12 @@ public:
     // The straightforward per-frame algorithm, one logarithm per channel per frame.
     void computeReference(int count, float** inputs, float** outputs);
 
+    // The highest level, in dB, that channel N (0..63) reached since the last call: that of its
+    // loudest sample, capped at +10 dB; -70 when nothing louder came. The zone shows the level only
+    // as each block leaves it, so a display that reads it once per frame misses a peak that has
+    // fallen by the block's end; this one it cannot miss. One reader: each call starts a new span.
+    float takeHighestDb(int channel);
+
     // Channel N's (0..63) bargraph zone and its two-value peak state.
     float* meterZone(int channel) { return &(this->*kMeterZones[channel]); }
     float* peakState(int channel) { return this->*kPeakStates[channel]; }
@@ -83,9 +90,17 @@ private:
     // fPeakN holds it rounded. instanceClear and computeReference keep it in step with fPeakN; a
     // change made to fPeakN through peakState is not seen by computeFast.
     std::array<double, kChannels> fPreciseLevel{};
+    // Per channel, the largest capped magnitude since the last takeHighestDb (0: none), raised by the
+    // audio thread once a block and swapped for 0 by the reader. Relaxed: each is a self-contained
+    // value, and one atomic's modification order alone puts every raise wholly before a swap (in its
+    // result) or after it.
+    std::array<std::atomic<float>, kChannels> fHighestMagnitudes{};
 
     // Sets both values of every fPeakN and every fMeterN to the channel's level.
     void publishLevels(const float* levels);
+    // Raises each channel's highest magnitude to the block's loudest; no lock, a compare-and-swap
+    // that retries only when the reader swapped in between.
+    void raiseHighest(const float* loudest);
 
     using PeakState = float (mydsp::*)[2];
     using MeterZone = float mydsp::*;

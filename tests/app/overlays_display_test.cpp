@@ -145,6 +145,34 @@ TEST_F(OverRing, LatchesUntilResetByKeyOrClickAndIsReportedAtExit) {
     EXPECT_NE(out.find(expected), std::string::npos) << out;
 }
 
+// A single full-scale sample has fallen by the end of its block and further by the next frame; it
+// is an over all the same, and a single sample just below the threshold is none.
+TEST_F(OverRing, LatchesOnASingleSampleAtFullScale) {
+    constexpr int kClicked = 23;
+    constexpr int kBelow = 40;
+    auto app = launch();
+    ASSERT_TRUE(app->waitForOutput("Morva is Running =1", kStartMs)) << app->output() << app->errors();
+    const Window window = waitForWindow(*app);
+    ASSERT_NE(window, 0u);
+    JackTestClient source(jacktest::uniqueClientName("dg_click"), 0, 2);
+    ASSERT_TRUE(source.activate());
+    ASSERT_TRUE(jacktest::connect(source.outputName(0), "peakwatch:in_" + std::to_string(kClicked)));
+    ASSERT_TRUE(jacktest::connect(source.outputName(1), "peakwatch:in_" + std::to_string(kBelow)));
+    std::this_thread::sleep_for(1500ms);
+
+    source.playClick(0, -1.0f);
+    source.playClick(1, 0.944f); // -0.5 dB
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(ringShown(window, overRingPixel(kClicked)));
+    EXPECT_FALSE(ringShown(window, overRingPixel(kBelow)));
+
+    closeAndExpectCleanEnd(*app, window);
+    const std::string& out = app->output();
+    EXPECT_NE(out.find("over: in_23: 1 times, highest +0.0 dB\nMorva is Running =0\n"), std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("over: in_40"), std::string::npos) << out;
+}
+
 } // namespace
 
 namespace {

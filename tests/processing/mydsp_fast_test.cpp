@@ -13,6 +13,7 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -102,13 +103,23 @@ public:
             const double bounded = magnitude > floor ? magnitude : floor;
             const double capped = std::min(20.0 * std::log10(bounded), 10.0);
             fLevel[n] = std::max(capped, fLevel[n] - fStep);
+            fHighest[n] = std::max(fHighest[n], capped);
         }
     }
     double level(int n) const { return fLevel[n]; }
+    // The loudest sample's level since the last call.
+    double takeHighest(int n) { return std::exchange(fHighest[n], -70.0); }
 
 private:
     double fStep;
     std::array<double, kChannels> fLevel{};
+    std::array<double, kChannels> fHighest = filled(-70.0);
+
+    static std::array<double, kChannels> filled(double value) {
+        std::array<double, kChannels> values;
+        values.fill(value);
+        return values;
+    }
 };
 
 struct BlockCase {
@@ -132,7 +143,8 @@ std::string blockCaseName(const testing::TestParamInfo<MeterFastMatches::ParamTy
 }
 
 // After every block, each channel's fPeakN[0], fPeakN[1] and fMeterN agree with the reference loop
-// within 0.02 dB and with the exact recurrence within 1e-4 dB, and every output sample is 0.
+// within 0.02 dB and with the exact recurrence within 1e-4 dB, the highest level of the block with
+// the reference exactly and the exact loudest sample within 1e-4 dB, and every output sample is 0.
 TEST_P(MeterFastMatches, EveryBlockAgreesWithTheReferenceAndTheExactRecurrence) {
     const auto [path, block] = GetParam();
     SKIP_UNLESS_RUNNABLE(path);
@@ -164,6 +176,9 @@ TEST_P(MeterFastMatches, EveryBlockAgreesWithTheReferenceAndTheExactRecurrence) 
             worstExact = std::max(worstExact, offExact);
             ASSERT_LE(offReference, 0.02) << "channel " << n << " at frame " << start << ": " << level;
             ASSERT_LE(offExact, 1e-4) << "channel " << n << " at frame " << start << ": " << level;
+            const float highest = fast.takeHighestDb(n);
+            ASSERT_EQ(highest, reference.takeHighestDb(n)) << "channel " << n << " at frame " << start;
+            ASSERT_NEAR(highest, exact.takeHighest(n), 1e-4) << "channel " << n << " at frame " << start;
             ASSERT_TRUE(std::all_of(fastBuffers.out[n].begin(), fastBuffers.out[n].end(),
                                     [](float s) { return s == 0.0f; }))
                 << "channel " << n << " at frame " << start;
@@ -354,6 +369,65 @@ TEST_P(MeterFastPath, GoesOnFromTheLevelsTheReferenceLoopAndInstanceClearLeave) 
                 << "channel " << n << " at " << start;
         }
     }
+}
+
+// A display reads the zone once a frame, when a short peak has fallen by the block's end; each take
+// reports the loudest sample since the take before, across blocks and slices, then starts anew.
+// The start-up level of 0 dB is no sample, and instanceClear and an empty block leave nothing.
+TEST_P(MeterFastPath, EachTakeReportsTheLoudestSampleSinceTheTakeBefore) {
+    SKIP_UNLESS_RUNNABLE(GetParam());
+    struct Sample {
+        int channel;
+        int frame;
+        float value;
+    };
+    mydsp meter;
+    meter.init(48000);
+    auto block = [&](int frames, const std::vector<Sample>& samples) {
+        ChannelBuffers buffers(kChannels, frames);
+        for (const Sample& sample : samples) {
+            buffers.in[sample.channel][sample.frame] = sample.value;
+        }
+        meter.computeFast(frames, buffers.inputs(), buffers.outputs(), GetParam());
+    };
+    auto takeAll = [&] {
+        std::array<float, kChannels> taken;
+        for (int n = 0; n < kChannels; ++n) {
+            taken[n] = meter.takeHighestDb(n);
+        }
+        return taken;
+    };
+    auto expectNothingTaken = [&](const char* when) {
+        const std::array<float, kChannels> taken = takeAll();
+        for (int n = 0; n < kChannels; ++n) {
+            EXPECT_EQ(taken[n], -70.0f) << when << ", channel " << n;
+        }
+    };
+    const float halfDb = 20.0f * std::log10(0.5f);
+
+    block(256, {{5, 17, 1.0f}, {6, 255, -0.5f}, {7, 0, kNaN}, {8, 3, -kInf}, {9, 100, 100.0f}});
+    EXPECT_LT(*meter.meterZone(5), -0.3f) << "the zone shows the peak fallen by the block's end";
+    const std::array<float, kChannels> first = takeAll();
+    EXPECT_EQ(first[5], 0.0f);
+    EXPECT_NEAR(first[6], halfDb, 1e-4);
+    EXPECT_EQ(first[7], -70.0f) << "NaN counts as the floor";
+    EXPECT_EQ(first[8], 10.0f);
+    EXPECT_EQ(first[9], 10.0f);
+    EXPECT_EQ(first[10], -70.0f) << "silence from the start-up level";
+    expectNothingTaken("taken again");
+
+    block(64, {{11, 10, 0.25f}, {12, 63, 0.25f}});
+    block(3000, {{11, 2500, 0.5f}, {12, 1500, 0.5f}});
+    block(64, {{12, 0, 0.25f}});
+    const std::array<float, kChannels> spanned = takeAll();
+    EXPECT_NEAR(spanned[11], halfDb, 1e-4) << "the louder of two blocks";
+    EXPECT_NEAR(spanned[12], halfDb, 1e-4) << "a quieter block after it changes nothing";
+
+    block(64, {{13, 1, 1.0f}});
+    meter.instanceClear();
+    expectNothingTaken("after instanceClear");
+    block(0, {});
+    expectNothingTaken("after an empty block");
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, MeterFastPath, testing::ValuesIn(kPaths),

@@ -53,6 +53,10 @@ void JackTestClient::playTone(int output, float amplitude) {
     fAmplitudes[output].store(amplitude, std::memory_order_relaxed);
 }
 
+void JackTestClient::playClick(int output, float value) {
+    fClicks[output].store(value, std::memory_order_relaxed);
+}
+
 float JackTestClient::inputPeak(int input) const {
     return fPeaks[input].load(std::memory_order_relaxed);
 }
@@ -115,6 +119,10 @@ int JackTestClient::process(jack_nframes_t nframes) {
         for (jack_nframes_t f = 0; f < nframes; ++f) {
             out[f] = amplitude * static_cast<float>(std::sin(phase));
             phase += step;
+        }
+        const float click = fClicks[i].exchange(0.0f, std::memory_order_relaxed);
+        if (click != 0.0f && nframes > 0) {
+            out[0] = click;
         }
     }
     fPhase = std::fmod(fPhase + step * nframes, 2.0 * M_PI);

@@ -26,6 +26,8 @@ public:
 
     // A sine of the given peak amplitude on one output; outputs without a tone stay silent.
     void playTone(int output, float amplitude);
+    // One sample of the given value on an output, first in the next block, over any tone there.
+    void playClick(int output, float value);
     // The largest magnitude seen on an input since the last reset, and the number of frames seen.
     float inputPeak(int input) const;
     void resetPeaks();
@@ -51,6 +53,7 @@ private:
     double fPhase = 0.0; // audio thread only
     // Relaxed: each is a self-contained value; nothing else is published through them.
     std::array<std::atomic<float>, kMaxPorts> fAmplitudes{};
+    std::array<std::atomic<float>, kMaxPorts> fClicks{}; // 0: none; taken by the audio thread
     std::atomic<long> fFrames{0};
     std::array<std::atomic<float>, kMaxPorts> fPeaks{};
     std::array<std::atomic<long>, kMaxPorts> fCrossings{};
