@@ -29,7 +29,13 @@ DomeScene LevelReader::read(MeterFacade& meter, Clock::time_point now, std::arra
         scene.bands[n] = levelBand(levels[n]);
     }
     if (fHold) {
-        fHold->update(now, scene.bands);
+        // The band each level reached since the last turn, as the marks would have shown it at its
+        // loudest sample: the hold keeps a peak that fell between two turns too.
+        std::array<int, 64> reached;
+        for (std::size_t n = 0; n < fIndices.size(); ++n) {
+            reached[n] = levelBand(highest[n]);
+        }
+        fHold->update(now, reached);
         for (std::size_t n = 0; n < fIndices.size(); ++n) {
             scene.held[n] = fHold->held(n);
         }

@@ -192,7 +192,8 @@ void mydsp::computeReference(int count, float** inputs, float** outputs) {
             // channel n+1's input is read: an output buffer may be the next channel's input.
             const float magnitude = std::fabs(inputs[n][i]);
             const float bounded = magnitude > kLevelFloor ? magnitude : kLevelFloor; // NaN gives the floor
-            loudest[n] = std::max(loudest[n], std::min(bounded, kMeterCapMagnitude));
+            // NaN compares false and drops out; the floor and the cap come once, after the loop.
+            loudest[n] = magnitude > loudest[n] ? magnitude : loudest[n];
             const float level = 20.0f * std::log10(bounded);
             const float capped = level < kCeilingDb ? level : kCeilingDb;
             const float fallen = peak[1] - fallStep;
@@ -208,6 +209,7 @@ void mydsp::computeReference(int count, float** inputs, float** outputs) {
     // The fast path goes on from the levels this loop left.
     for (int n = 0; n < kChannels; ++n) {
         fPreciseLevel[n] = peakState(n)[1];
+        loudest[n] = count > 0 ? std::clamp(loudest[n], kLevelFloor, kMeterCapMagnitude) : 0.0f;
     }
     raiseHighest(loudest);
 }

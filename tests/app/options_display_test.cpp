@@ -195,6 +195,38 @@ sf::Color overBackground(const sf::Image& picture, int offset, unsigned px, unsi
     return {blend(top.r, under.r), blend(top.g, under.g), blend(top.b, under.b)};
 }
 
+// Where one band's hold ring shows around a channel's mark: the ring's most opaque pixel on its
+// centre row, right of the centre, and the colours it has there with and without the ring.
+struct HoldRingSpot {
+    HoldRingSpot(int band, int channel) {
+        const int offset = kHoldRingPictures[band - 2].offset;
+        sf::Image ring;
+        ring.loadFromFile(std::string(IMAGES_DIR) + "/hold" + std::to_string(band) + ".png");
+        const unsigned row = static_cast<unsigned>(offset);
+        unsigned column = row;
+        for (unsigned c = row; c < ring.getSize().x; ++c) {
+            column = ring.getPixel(c, row).a > ring.getPixel(column, row).a ? c : column;
+        }
+        opaque = ring.getPixel(column, row).a > 200;
+        withRing = overBackground(ring, offset, column, row, channel);
+        sf::Image clear(ring);
+        clear.setPixel(column, row, sf::Color::Transparent);
+        withoutRing = overBackground(clear, offset, column, row, channel);
+        x = static_cast<unsigned>(kMeterLayout[channel].x) + column - row;
+        y = static_cast<unsigned>(kMeterLayout[channel].y);
+    }
+    // Whether the spot tells a ring from none at all.
+    bool visible() const { return opaque && !pixelNear(withRing, withoutRing, 10); }
+    bool ringIn(const sf::Image& shot) const { return pixelNear(shot.getPixel(x, y), withRing); }
+    bool clearIn(const sf::Image& shot) const { return pixelNear(shot.getPixel(x, y), withoutRing); }
+
+    bool opaque;
+    sf::Color withRing;
+    sf::Color withoutRing;
+    unsigned x;
+    unsigned y;
+};
+
 class Hold : public AppUnderTest, public testing::WithParamInterface<const char*> {};
 
 // A -12 dBFS burst (band 6) on one speaker: 1 s after it ends its mark has fallen to band 1, and
@@ -203,22 +235,8 @@ class Hold : public AppUnderTest, public testing::WithParamInterface<const char*
 TEST_P(Hold, KeepsARingInTheBurstsBandWhileTheMarkFalls) {
     const bool holding = std::string(GetParam()) != "0";
     constexpr int kChannel = 5;
-    constexpr int kBand = 6;
-    const BandPicture& ringPlace = kHoldRingPictures[kBand - 2];
-    sf::Image ring;
-    ASSERT_TRUE(ring.loadFromFile(std::string(IMAGES_DIR) + "/hold6.png"));
-    // The most opaque pixel of the ring on its centre row, right of the centre.
-    const unsigned row = static_cast<unsigned>(ringPlace.offset);
-    unsigned column = row;
-    for (unsigned x = row; x < ring.getSize().x; ++x) {
-        column = ring.getPixel(x, row).a > ring.getPixel(column, row).a ? x : column;
-    }
-    ASSERT_GT(ring.getPixel(column, row).a, 200);
-    const sf::Color withRing = overBackground(ring, ringPlace.offset, column, row, kChannel);
-    sf::Image clear(ring);
-    clear.setPixel(column, row, sf::Color::Transparent);
-    const sf::Color withoutRing = overBackground(clear, ringPlace.offset, column, row, kChannel);
-    ASSERT_FALSE(pixelNear(withRing, withoutRing, 10)) << "the ring must be visible to be tested";
+    const HoldRingSpot spot(6, kChannel);
+    ASSERT_TRUE(spot.visible()) << "the ring must be visible to be tested";
 
     auto app = launch({"--hold", GetParam()});
     ASSERT_TRUE(app->waitForOutput("Morva is Running =1", kStartMs)) << app->output() << app->errors();
@@ -233,24 +251,46 @@ TEST_P(Hold, KeepsARingInTheBurstsBandWhileTheMarkFalls) {
     source.playTone(0, 0.0f);
     const auto burstEnd = std::chrono::steady_clock::now();
 
-    auto ringPixel = [&](const sf::Image& shot) {
-        return shot.getPixel(static_cast<unsigned>(kMeterLayout[kChannel].x) + column - row,
-                             static_cast<unsigned>(kMeterLayout[kChannel].y));
-    };
     std::this_thread::sleep_until(burstEnd + 1s);
     const auto oneSecond = probe.capture(window);
     ASSERT_TRUE(oneSecond.has_value());
     EXPECT_TRUE(pixels.shows(*oneSecond, 1, kChannel)) << "the mark has fallen to band 1";
-    EXPECT_TRUE(pixelNear(ringPixel(*oneSecond), holding ? withRing : withoutRing));
+    EXPECT_TRUE(holding ? spot.ringIn(*oneSecond) : spot.clearIn(*oneSecond));
 
     std::this_thread::sleep_until(burstEnd + 2600ms);
     const auto later = probe.capture(window);
     ASSERT_TRUE(later.has_value());
-    EXPECT_TRUE(pixelNear(ringPixel(*later), withoutRing)) << "the hold has run out";
+    EXPECT_TRUE(spot.clearIn(*later)) << "the hold has run out";
     closeAndExpectCleanEnd(*app, window);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seconds, Hold, testing::Values("2", "0"));
+
+using HoldOfOneSample = AppUnderTest;
+
+// One sample at -10 dB (band 7) has fallen into band 6 by the end of its block, and further by the
+// next frame: the hold keeps the band the sample reached, not the one the frame found.
+TEST_F(HoldOfOneSample, KeepsTheBandTheSampleReached) {
+    constexpr int kChannel = 37; // no other speaker's number lies on its largest ring's right
+    const HoldRingSpot topRing(7, kChannel);
+    const HoldRingSpot nextRing(6, kChannel);
+    ASSERT_TRUE(topRing.visible() && nextRing.visible());
+    auto app = launch({"--hold", "2"});
+    ASSERT_TRUE(app->waitForOutput("Morva is Running =1", kStartMs)) << app->output() << app->errors();
+    const Window window = waitForWindow(*app);
+    ASSERT_NE(window, 0u);
+    JackTestClient source(jacktest::uniqueClientName("dg_hold_click"), 0, 1);
+    ASSERT_TRUE(source.activate());
+    ASSERT_TRUE(jacktest::connect(source.outputName(0), "peakwatch:in_" + std::to_string(kChannel)));
+    std::this_thread::sleep_for(3s); // the start-up reading (0 dB) and its hold age out
+    source.playClick(0, 0.3163f);    // a hair above -10 dB
+    std::this_thread::sleep_for(1s);
+    const auto shot = probe.capture(window);
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_TRUE(topRing.ringIn(*shot)) << "the band-7 ring";
+    EXPECT_TRUE(nextRing.clearIn(*shot)) << "not the band-6 one";
+    closeAndExpectCleanEnd(*app, window);
+}
 
 struct RateCase {
     const char* fps; // nullptr: the default
