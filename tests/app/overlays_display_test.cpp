@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -88,10 +89,31 @@ INSTANTIATE_TEST_SUITE_P(Overlay, SpeakerNumbers,
 
 class OverRing : public AppUnderTest {
 protected:
-    bool ringShown(Window window, const RingPixel& ring) {
+    // Starts the program and a client whose output k feeds input inputs[k], and waits out the
+    // start-up reading.
+    void startFeeding(const std::string& clientStem, const std::vector<int>& inputs) {
+        app = launch();
+        ASSERT_TRUE(app->waitForOutput("Morva is Running =1", kStartMs)) << app->output() << app->errors();
+        window = waitForWindow(*app);
+        ASSERT_NE(window, 0u);
+        source = std::make_unique<JackTestClient>(jacktest::uniqueClientName(clientStem), 0,
+                                                  static_cast<int>(inputs.size()));
+        ASSERT_TRUE(source->activate());
+        for (std::size_t k = 0; k < inputs.size(); ++k) {
+            ASSERT_TRUE(jacktest::connect(source->outputName(static_cast<int>(k)),
+                                          "peakwatch:in_" + std::to_string(inputs[k])));
+        }
+        std::this_thread::sleep_for(1500ms);
+    }
+
+    bool ringShown(const RingPixel& ring) {
         const auto shot = probe.capture(window);
         return shot && shows(*shot, ring);
     }
+
+    std::unique_ptr<ChildProcess> app;
+    Window window = 0;
+    std::unique_ptr<JackTestClient> source;
 };
 
 // 0.2 s at full scale latches a ring that outlasts the signal; R clears every ring, a click on a
@@ -102,40 +124,32 @@ TEST_F(OverRing, LatchesUntilResetByKeyOrClickAndIsReportedAtExit) {
     constexpr int kSecond = 50;
     const RingPixel first = overRingPixel(kFirst);
     const RingPixel second = overRingPixel(kSecond);
-    auto app = launch();
-    ASSERT_TRUE(app->waitForOutput("Morva is Running =1", kStartMs)) << app->output() << app->errors();
-    const Window window = waitForWindow(*app);
-    ASSERT_NE(window, 0u);
-    JackTestClient source(jacktest::uniqueClientName("dg_over"), 0, 2);
-    ASSERT_TRUE(source.activate());
-    ASSERT_TRUE(jacktest::connect(source.outputName(0), "peakwatch:in_" + std::to_string(kFirst)));
-    ASSERT_TRUE(jacktest::connect(source.outputName(1), "peakwatch:in_" + std::to_string(kSecond)));
-    std::this_thread::sleep_for(1500ms);
-    EXPECT_FALSE(ringShown(window, first)) << "the start-up reading of 0 dB latches nothing";
+    ASSERT_NO_FATAL_FAILURE(startFeeding("dg_over", {kFirst, kSecond}));
+    EXPECT_FALSE(ringShown(first)) << "the start-up reading of 0 dB latches nothing";
 
     auto burst = [&](int output) {
-        source.playTone(output, 1.0f);
+        source->playTone(output, 1.0f);
         std::this_thread::sleep_for(200ms);
-        source.playTone(output, 0.0f);
+        source->playTone(output, 0.0f);
     };
     burst(0);
     std::this_thread::sleep_for(3s);
-    EXPECT_TRUE(ringShown(window, first)) << "3 s after the over";
-    EXPECT_FALSE(ringShown(window, second));
+    EXPECT_TRUE(ringShown(first)) << "3 s after the over";
+    EXPECT_FALSE(ringShown(second));
     ASSERT_TRUE(pressKey(window, "r"));
     std::this_thread::sleep_for(300ms);
-    EXPECT_FALSE(ringShown(window, first)) << "R resets";
+    EXPECT_FALSE(ringShown(first)) << "R resets";
 
     burst(0);
     burst(1);
     std::this_thread::sleep_for(500ms);
-    EXPECT_TRUE(ringShown(window, first));
-    EXPECT_TRUE(ringShown(window, second));
+    EXPECT_TRUE(ringShown(first));
+    EXPECT_TRUE(ringShown(second));
     ASSERT_TRUE(pointAt(window, static_cast<int>(kMeterLayout[kFirst].x) + 2,
                         static_cast<int>(kMeterLayout[kFirst].y) - 1, true));
     std::this_thread::sleep_for(300ms);
-    EXPECT_FALSE(ringShown(window, first)) << "a click resets the speaker clicked";
-    EXPECT_TRUE(ringShown(window, second)) << "and no other";
+    EXPECT_FALSE(ringShown(first)) << "a click resets the speaker clicked";
+    EXPECT_TRUE(ringShown(second)) << "and no other";
 
     closeAndExpectCleanEnd(*app, window);
     const std::string& out = app->output();
@@ -150,21 +164,13 @@ TEST_F(OverRing, LatchesUntilResetByKeyOrClickAndIsReportedAtExit) {
 TEST_F(OverRing, LatchesOnASingleSampleAtFullScale) {
     constexpr int kClicked = 23;
     constexpr int kBelow = 40;
-    auto app = launch();
-    ASSERT_TRUE(app->waitForOutput("Morva is Running =1", kStartMs)) << app->output() << app->errors();
-    const Window window = waitForWindow(*app);
-    ASSERT_NE(window, 0u);
-    JackTestClient source(jacktest::uniqueClientName("dg_click"), 0, 2);
-    ASSERT_TRUE(source.activate());
-    ASSERT_TRUE(jacktest::connect(source.outputName(0), "peakwatch:in_" + std::to_string(kClicked)));
-    ASSERT_TRUE(jacktest::connect(source.outputName(1), "peakwatch:in_" + std::to_string(kBelow)));
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_NO_FATAL_FAILURE(startFeeding("dg_click", {kClicked, kBelow}));
 
-    source.playClick(0, -1.0f);
-    source.playClick(1, 0.944f); // -0.5 dB
+    source->playClick(0, -1.0f);
+    source->playClick(1, 0.944f); // -0.5 dB
     std::this_thread::sleep_for(1s);
-    EXPECT_TRUE(ringShown(window, overRingPixel(kClicked)));
-    EXPECT_FALSE(ringShown(window, overRingPixel(kBelow)));
+    EXPECT_TRUE(ringShown(overRingPixel(kClicked)));
+    EXPECT_FALSE(ringShown(overRingPixel(kBelow)));
 
     closeAndExpectCleanEnd(*app, window);
     const std::string& out = app->output();
