@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -163,6 +164,9 @@ void mydsp::raiseHighest(const float* loudest) {
 }
 
 float mydsp::takeHighestDb(int channel) {
+    if (static_cast<unsigned>(channel) >= static_cast<unsigned>(kChannels)) {
+        return std::numeric_limits<float>::quiet_NaN(); // no such channel, no level
+    }
     const float magnitude = fHighestMagnitudes[channel].exchange(0.0f, std::memory_order_relaxed);
     if (magnitude <= kLevelFloor) {
         return kFloorDb;

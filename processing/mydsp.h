@@ -61,9 +61,10 @@ public:
     void computeReference(int count, float** inputs, float** outputs);
 
     // The highest level, in dB, that channel N (0..63) reached since the last call: that of its
-    // loudest sample, capped at +10 dB; -70 when nothing louder came. The zone shows the level only
-    // as each block leaves it, so a display that reads it once per frame misses a peak that has
-    // fallen by the block's end; this one it cannot miss. One reader: each call starts a new span.
+    // loudest sample, capped at +10 dB; -70 when nothing louder came, NaN for a channel out of
+    // range. The zone shows the level only as each block leaves it, so a display that reads it once
+    // per frame misses a peak that has fallen by the block's end; this one it cannot miss. One
+    // reader: each call starts a new span.
     float takeHighestDb(int channel);
 
     // Channel N's (0..63) bargraph zone and its two-value peak state.

@@ -428,6 +428,9 @@ TEST_P(MeterFastPath, EachTakeReportsTheLoudestSampleSinceTheTakeBefore) {
     expectNothingTaken("after instanceClear");
     block(0, {});
     expectNothingTaken("after an empty block");
+    for (int channel : {-1, kChannels, std::numeric_limits<int>::min()}) {
+        EXPECT_TRUE(std::isnan(meter.takeHighestDb(channel))) << "channel " << channel;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, MeterFastPath, testing::ValuesIn(kPaths),
