@@ -74,26 +74,33 @@ sf::Uint8 lerp(sf::Uint8 a, sf::Uint8 b, float t) {
         std::lround(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t));
 }
 
-sf::Color lerp(sf::Color a, sf::Color b, float t) {
-    return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
-}
-
 // `image` scaled to width x height, each pixel the bilinear mean of the four nearest (rounded
-// after each axis: a shade's difference is invisible, and this is done once per window size).
+// after each axis: a shade's difference is invisible, and this is done once per window size). On
+// the bytes themselves, the columns' taps found once: a window dragged to a new size waits for it.
 sf::Image resampled(const sf::Image& image, unsigned width, unsigned height) {
     const sf::Vector2u size = image.getSize();
-    sf::Image out;
-    out.create(width, height);
+    std::vector<Tap> columns(width);
+    for (unsigned x = 0; x < width; ++x) {
+        columns[x] = tapFor(x, width, size.x);
+    }
+    const std::size_t rowBytes = std::size_t{4} * size.x;
+    std::vector<sf::Uint8> out(std::size_t{4} * width * height);
+    sf::Uint8* next = out.data();
     for (unsigned y = 0; y < height; ++y) {
         const Tap v = tapFor(y, height, size.y);
-        for (unsigned x = 0; x < width; ++x) {
-            const Tap h = tapFor(x, width, size.x);
-            const sf::Color top = lerp(image.getPixel(h.low, v.low), image.getPixel(h.high, v.low), h.t);
-            const sf::Color bottom = lerp(image.getPixel(h.low, v.high), image.getPixel(h.high, v.high), h.t);
-            out.setPixel(x, y, lerp(top, bottom, v.t));
+        const sf::Uint8* upper = image.getPixelsPtr() + rowBytes * v.low;
+        const sf::Uint8* lower = image.getPixelsPtr() + rowBytes * v.high;
+        for (const Tap& h : columns) {
+            for (std::size_t c = 0; c < 4; ++c) {
+                const sf::Uint8 top = lerp(upper[4 * h.low + c], upper[4 * h.high + c], h.t);
+                const sf::Uint8 bottom = lerp(lower[4 * h.low + c], lower[4 * h.high + c], h.t);
+                *next++ = lerp(top, bottom, v.t);
+            }
         }
     }
-    return out;
+    sf::Image scaled;
+    scaled.create(width, height, out.data());
+    return scaled;
 }
 
 } // namespace

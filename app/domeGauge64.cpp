@@ -240,28 +240,34 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
     DomeScene shown;
     std::array<float, 64> levelsDb{};
     std::array<float, 64> highestDb{};
+    // A window event since the last frame: a resize or an uncovered window wants a frame as much
+    // as a level does, even when it came too soon after the last one to be drawn at once.
+    bool eventWaiting = false;
     while (window.isOpen()) {
-        bool eventCame = false;
         bool closeRequested = stopSignals.wait(0);
+        // A drag resizes the window at every step, and each size is a new scaled background: the
+        // scene is fitted once a turn, to the last size, so that the window keeps up with the drag.
+        bool refit = false;
         sf::Event event;
         while (window.pollEvent(event)) {
-            eventCame = true;
+            eventWaiting = true;
             closeRequested = closeRequested || event.type == sf::Event::Closed;
-            if (dome.handle(event)) {
-                pictures.fit(dome.sceneArea());
-            }
+            refit = dome.handle(event) || refit;
             switch (interaction.handle(event, window)) {
             case DomeInteraction::WindowRequest::toggleFullscreen:
                 dome.toggleFullscreen();
-                pictures.fit(dome.sceneArea());
+                refit = true;
                 break;
             case DomeInteraction::WindowRequest::leaveFullscreen:
                 dome.leaveFullscreen();
-                pictures.fit(dome.sceneArea());
+                refit = true;
                 break;
             case DomeInteraction::WindowRequest::none:
                 break;
             }
+        }
+        if (refit) {
+            pictures.fit(dome.sceneArea());
         }
         if (closeRequested) {
             views.reset();
@@ -281,11 +287,12 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
         if (views) {
             views->publish(scene, levelsDb, interaction.overs());
         }
-        if (pacer.shouldDraw(now, eventCame || scene != shown)) {
+        if (pacer.shouldDraw(now, eventWaiting || scene != shown)) {
             pictures.draw(window, scene);
             text.draw(window, scene);
             window.display();
             shown = scene;
+            eventWaiting = false;
             pacer.frameDrawn(now);
             frames.frameDrawn(now);
         }

@@ -86,6 +86,32 @@ protected:
         closeAndExpectCleanEnd(*app, window);
         return shot;
     }
+
+    // In silence the scene is the plan with the floor's small marks. The window's pixels once the
+    // scene in them (`sceneOf` cuts it out at the plan's size) matches the plan: once the start-up
+    // fall is over, which a slowed build (a sanitizer's) takes longer to show.
+    template <typename SceneOf>
+    std::optional<sf::Image> silentSceneShot(Window window, sf::Vector2u size, SceneOf sceneOf) {
+        sf::Image background;
+        EXPECT_TRUE(background.loadFromFile(std::string(IMAGES_DIR) + "/volume.png"));
+        std::optional<sf::Image> shot;
+        double difference = 1.0;
+        for (const auto end = std::chrono::steady_clock::now() + 10s;
+             difference >= kSameScene && std::chrono::steady_clock::now() < end;) {
+            std::this_thread::sleep_for(500ms);
+            shot = probe.capture(window);
+            if (!shot || shot->getSize() != size) {
+                ADD_FAILURE() << "no capture of the window at " << size.x << "x" << size.y;
+                return std::nullopt;
+            }
+            difference = meanDifference(sceneOf(*shot), background);
+        }
+        EXPECT_LT(difference, kSameScene);
+        return shot;
+    }
+
+    // The mean difference under which two pictures show the same scene.
+    static constexpr double kSameScene = 0.03;
 };
 
 // A window of twice the size shows the same scene twice as large: halved, it matches the default
@@ -95,7 +121,7 @@ TEST_F(GrowingWindow, TwiceTheSizeShowsTheSameSceneTwiceAsLarge) {
     const auto large = settledShot({"--size", "1202x902"}, {1202, 902});
     ASSERT_TRUE(normal && large);
     ASSERT_EQ(large->getSize(), sf::Vector2u(1202, 902));
-    EXPECT_LT(meanDifference(halved(*large), *normal), 0.03);
+    EXPECT_LT(meanDifference(halved(*large), *normal), kSameScene);
     // The mark on speaker 5 is there at twice its place.
     EXPECT_TRUE(pixels.shows(*normal, 6, 5));
     EXPECT_TRUE(pixels.shows(halved(*large), 6, 5, 12));
@@ -120,19 +146,8 @@ TEST_F(GrowingWindow, ResizedItKeepsTheSceneCentredAndTheMouseFindsTheSpeakers) 
         part.copy(whole, 0, 0, sf::IntRect(149, 0, 1202, 902));
         return halved(part);
     };
-    // In silence the scene is the plan with the floor's small marks: centred, it matches the plan
-    // once the start-up fall is over, which a slowed build (a sanitizer's) takes longer to show.
-    std::optional<sf::Image> shot;
-    double difference = 1.0;
-    for (const auto end = std::chrono::steady_clock::now() + 10s;
-         difference >= 0.03 && std::chrono::steady_clock::now() < end;) {
-        std::this_thread::sleep_for(500ms);
-        shot = probe.capture(window);
-        ASSERT_TRUE(shot.has_value());
-        ASSERT_EQ(shot->getSize(), sf::Vector2u(1500, 902));
-        difference = meanDifference(sceneOf(*shot), background);
-    }
-    EXPECT_LT(difference, 0.03);
+    const std::optional<sf::Image> shot = silentSceneShot(window, {1500, 902}, sceneOf);
+    ASSERT_TRUE(shot.has_value());
     for (unsigned y : {0u, 451u, 901u}) {
         EXPECT_TRUE(pixelNear(shot->getPixel(20, y), background.getPixel(0, 225), 6))
             << "left margin, row " << y;
@@ -159,6 +174,48 @@ TEST_F(GrowingWindow, ResizedItKeepsTheSceneCentredAndTheMouseFindsTheSpeakers) 
                         2 * static_cast<int>(kMeterLayout[7].y) - 2, true));
     std::this_thread::sleep_for(300ms);
     EXPECT_FALSE(ringShown()) << "the click on speaker 7 in the scaled scene resets it";
+    closeAndExpectCleanEnd(*app, window);
+}
+
+// Dragged to a size, the window shows the scene at that size at once: it neither lags behind the
+// drag, scaling the background anew for every step of it, nor leaves the last size, which comes
+// too soon after the frame of the one before to be drawn when it comes, to the refresh of an
+// unchanged window a second later.
+TEST_F(GrowingWindow, DraggedToASizeItShowsTheSceneAtThatSizeAtOnce) {
+    auto app = launch();
+    ASSERT_TRUE(app->waitForOutput("Morva is Running =1", kStartMs)) << app->output() << app->errors();
+    const Window window = waitForWindow(*app);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(xdotool("windowmove --sync " + std::to_string(window) + " 0 0"));
+    const sf::Vector2u normal(kWindowWidth, kWindowHeight);
+    const auto asIs = [](const sf::Image& whole) { return whole; };
+    ASSERT_TRUE(silentSceneShot(window, normal, asIs).has_value());
+    sf::Image background;
+    ASSERT_TRUE(background.loadFromFile(std::string(IMAGES_DIR) + "/volume.png"));
+    const sf::Vector2u twice(2 * kWindowWidth, 2 * kWindowHeight);
+    sf::Vector2u size = normal;
+    // Each drag a resize every 10 ms, as a window manager passes on a user's drag.
+    for (const sf::Vector2u to : {twice, normal, twice}) {
+        std::string drag;
+        constexpr int kSteps = 20;
+        for (int i = 1; i <= kSteps; ++i) {
+            const auto step = [&](unsigned from, unsigned target) {
+                return std::to_string(static_cast<int>(from) +
+                                      (static_cast<int>(target) - static_cast<int>(from)) * i / kSteps);
+            };
+            drag += " windowsize " + std::to_string(window) + " " + step(size.x, to.x) + " " +
+                    step(size.y, to.y) + " sleep 0.01";
+        }
+        ASSERT_TRUE(xdotool(drag.substr(1)));
+        size = to;
+        // Within a few frames of the last resize, well before an unchanged window's refresh.
+        std::this_thread::sleep_for(400ms);
+        const auto shot = probe.capture(window);
+        ASSERT_TRUE(shot.has_value());
+        ASSERT_EQ(shot->getSize(), size);
+        EXPECT_LT(meanDifference(size == twice ? halved(*shot) : *shot, background), kSameScene)
+            << "400 ms after the drag to " << size.x << "x" << size.y;
+    }
     closeAndExpectCleanEnd(*app, window);
 }
 
