@@ -110,8 +110,22 @@ protected:
         return shot;
     }
 
+    // The program started at its default size, its window moved to the screen's corner so that
+    // it lies on the screen whole when it grows, as a capture needs; 0 when there is no window.
+    Window startInTheCorner() {
+        fApp = launch();
+        EXPECT_TRUE(fApp->waitForOutput("Morva is Running =1", kStartMs)) << fApp->output() << fApp->errors();
+        const Window window = waitForWindow(*fApp);
+        if (window == 0 || !xdotool("windowmove --sync " + std::to_string(window) + " 0 0")) {
+            return 0;
+        }
+        return window;
+    }
+
     // The mean difference under which two pictures show the same scene.
     static constexpr double kSameScene = 0.03;
+
+    std::unique_ptr<ChildProcess> fApp; // the program startInTheCorner started
 };
 
 // A window of twice the size shows the same scene twice as large: halved, it matches the default
@@ -130,12 +144,8 @@ TEST_F(GrowingWindow, TwiceTheSizeShowsTheSameSceneTwiceAsLarge) {
 // Resized to another shape, the scene keeps its proportions, centred, and the margins continue the
 // plan's edge; a click on a latched speaker at its place in the scaled scene resets it.
 TEST_F(GrowingWindow, ResizedItKeepsTheSceneCentredAndTheMouseFindsTheSpeakers) {
-    auto app = launch();
-    ASSERT_TRUE(app->waitForOutput("Morva is Running =1", kStartMs)) << app->output() << app->errors();
-    const Window window = waitForWindow(*app);
+    const Window window = startInTheCorner();
     ASSERT_NE(window, 0u);
-    // Moved first so that the larger window lies on the screen whole, as a capture needs.
-    ASSERT_TRUE(xdotool("windowmove --sync " + std::to_string(window) + " 0 0"));
     ASSERT_TRUE(xdotool("windowsize --sync " + std::to_string(window) + " 1500 902"));
     sf::Image background;
     ASSERT_TRUE(background.loadFromFile(std::string(IMAGES_DIR) + "/volume.png"));
@@ -174,7 +184,7 @@ TEST_F(GrowingWindow, ResizedItKeepsTheSceneCentredAndTheMouseFindsTheSpeakers) 
                         2 * static_cast<int>(kMeterLayout[7].y) - 2, true));
     std::this_thread::sleep_for(300ms);
     EXPECT_FALSE(ringShown()) << "the click on speaker 7 in the scaled scene resets it";
-    closeAndExpectCleanEnd(*app, window);
+    closeAndExpectCleanEnd(*fApp, window);
 }
 
 // Dragged to a size, the window shows the scene at that size at once: it neither lags behind the
@@ -182,11 +192,8 @@ TEST_F(GrowingWindow, ResizedItKeepsTheSceneCentredAndTheMouseFindsTheSpeakers) 
 // too soon after the frame of the one before to be drawn when it comes, to the refresh of an
 // unchanged window a second later.
 TEST_F(GrowingWindow, DraggedToASizeItShowsTheSceneAtThatSizeAtOnce) {
-    auto app = launch();
-    ASSERT_TRUE(app->waitForOutput("Morva is Running =1", kStartMs)) << app->output() << app->errors();
-    const Window window = waitForWindow(*app);
+    const Window window = startInTheCorner();
     ASSERT_NE(window, 0u);
-    ASSERT_TRUE(xdotool("windowmove --sync " + std::to_string(window) + " 0 0"));
     const sf::Vector2u normal(kWindowWidth, kWindowHeight);
     const auto asIs = [](const sf::Image& whole) { return whole; };
     ASSERT_TRUE(silentSceneShot(window, normal, asIs).has_value());
@@ -216,7 +223,7 @@ TEST_F(GrowingWindow, DraggedToASizeItShowsTheSceneAtThatSizeAtOnce) {
         EXPECT_LT(meanDifference(size == twice ? halved(*shot) : *shot, background), kSameScene)
             << "400 ms after the drag to " << size.x << "x" << size.y;
     }
-    closeAndExpectCleanEnd(*app, window);
+    closeAndExpectCleanEnd(*fApp, window);
 }
 
 // --fullscreen fills the screen; Esc leaves it for the starting size, F11 goes back and forth.
