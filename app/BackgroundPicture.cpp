@@ -3,7 +3,6 @@
 #include <SFML/OpenGL.hpp>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -70,8 +69,10 @@ Tap tapFor(unsigned i, unsigned outSize, unsigned inSize) {
 }
 
 sf::Uint8 lerp(sf::Uint8 a, sf::Uint8 b, float t) {
-    return static_cast<sf::Uint8>(
-        std::lround(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t));
+    const float mixed = static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t;
+    // Rounded half away from zero, as std::lround does, without its call: `mixed` lies between a
+    // and b, so it is never negative, and in double the half is added exactly.
+    return static_cast<sf::Uint8>(static_cast<double>(mixed) + 0.5);
 }
 
 // `image` scaled to width x height, each pixel the bilinear mean of the four nearest (rounded
@@ -122,6 +123,7 @@ bool BackgroundPicture::load(const sf::Image& image, sf::Vector2u windowSize) {
         fCopyShader.setUniform("texture", sf::Shader::CurrentTexture);
         fCopyShaderLoaded = true;
     }
+    fHoldsOriginal = false; // uploaded in the framebuffer's order by the fit
     fit({0, 0, static_cast<int>(windowSize.x), static_cast<int>(windowSize.y)});
     return true;
 }
@@ -142,17 +144,31 @@ void BackgroundPicture::fit(sf::IntRect area) {
     fArea = area;
     const sf::Vector2u size = fImage.getSize();
     const bool ownSize = area.width == static_cast<int>(size.x) && area.height == static_cast<int>(size.y);
-    if (ownSize || !fCoversWindow || area.width <= 0 || area.height <= 0) {
-        upload(fImage);
-        fTexture.setSmooth(!ownSize);
-    } else {
-        upload(resampled(fImage, static_cast<unsigned>(area.width), static_cast<unsigned>(area.height)));
-        fTexture.setSmooth(false);
+    if (!fHoldsOriginal) {
+        fHoldsOriginal = upload(fImage);
     }
+    fTexture.setSmooth(!ownSize);
+    fSharpenPending = !ownSize && fCoversWindow && area.width > 0 && area.height > 0;
+    place();
+}
+
+bool BackgroundPicture::sharpen() {
+    if (!fSharpenPending) {
+        return false;
+    }
+    fSharpenPending = false;
+    fHoldsOriginal = false;
+    upload(resampled(fImage, static_cast<unsigned>(fArea.width), static_cast<unsigned>(fArea.height)));
+    fTexture.setSmooth(false);
+    place();
+    return true;
+}
+
+void BackgroundPicture::place() {
     const sf::Vector2u drawn = fTexture.getSize();
-    fSprite.setPosition(static_cast<float>(area.left), static_cast<float>(area.top));
-    fSprite.setScale(static_cast<float>(area.width) / static_cast<float>(drawn.x),
-                     static_cast<float>(area.height) / static_cast<float>(drawn.y));
+    fSprite.setPosition(static_cast<float>(fArea.left), static_cast<float>(fArea.top));
+    fSprite.setScale(static_cast<float>(fArea.width) / static_cast<float>(drawn.x),
+                     static_cast<float>(fArea.height) / static_cast<float>(drawn.y));
 }
 
 bool BackgroundPicture::uploadInFramebufferOrder(const sf::Image& image) {

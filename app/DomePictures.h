@@ -29,6 +29,9 @@ public:
     // The part of the window the scene is drawn in, in window pixels: pictures drawn larger or
     // smaller than their own pixels are smoothed.
     void fit(sf::IntRect sceneArea);
+    // Makes the background of a scene drawn larger or smaller a copy at the window's pixels again,
+    // which a fit leaves to be done once the size holds; whether it changed what is drawn.
+    bool sharpen() { return fBackground.sharpen(); }
 
     // One whole frame: background, then each meter's hold ring and mark in channel order, so later
     // channels are drawn over earlier ones where they overlap; over them the over rings, and on

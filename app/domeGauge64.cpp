@@ -240,17 +240,22 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
     DomeScene shown;
     std::array<float, 64> levelsDb{};
     std::array<float, 64> highestDb{};
-    // A window event since the last frame: a resize or an uncovered window wants a frame as much
+    // Something besides the scene changed what the window shows since the last frame (a window
+    // event: a resize, an uncovered window; the background sharpened): it wants a frame as much
     // as a level does, even when it came too soon after the last one to be drawn at once.
-    bool eventWaiting = false;
+    bool frameWanted = false;
+    // When the scene was last fitted to the window: the background is sharpened to a new size
+    // once the size has held this long, not at every step of a drag.
+    Clock::time_point fitted = Clock::now();
+    constexpr Clock::duration kSizeHolds = std::chrono::milliseconds(250);
     while (window.isOpen()) {
         bool closeRequested = stopSignals.wait(0);
-        // A drag resizes the window at every step, and each size is a new scaled background: the
-        // scene is fitted once a turn, to the last size, so that the window keeps up with the drag.
+        // A drag resizes the window at every step: the scene is fitted once a turn, to the last
+        // size.
         bool refit = false;
         sf::Event event;
         while (window.pollEvent(event)) {
-            eventWaiting = true;
+            frameWanted = true;
             closeRequested = closeRequested || event.type == sf::Event::Closed;
             refit = dome.handle(event) || refit;
             switch (interaction.handle(event, window)) {
@@ -268,6 +273,7 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
         }
         if (refit) {
             pictures.fit(dome.sceneArea());
+            fitted = Clock::now();
         }
         if (closeRequested) {
             views.reset();
@@ -276,6 +282,9 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
             break;
         }
         const Clock::time_point now = Clock::now();
+        if (now - fitted >= kSizeHolds && pictures.sharpen()) {
+            frameWanted = true;
+        }
         if (rejoin) {
             rejoin->update(gMorva, now);
         }
@@ -287,12 +296,12 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
         if (views) {
             views->publish(scene, levelsDb, interaction.overs());
         }
-        if (pacer.shouldDraw(now, eventWaiting || scene != shown)) {
+        if (pacer.shouldDraw(now, frameWanted || scene != shown)) {
             pictures.draw(window, scene);
             text.draw(window, scene);
             window.display();
             shown = scene;
-            eventWaiting = false;
+            frameWanted = false;
             pacer.frameDrawn(now);
             frames.frameDrawn(now);
         }
