@@ -77,7 +77,7 @@ sf::Uint8 lerp(sf::Uint8 a, sf::Uint8 b, float t) {
 
 // `image` scaled to width x height, each pixel the bilinear mean of the four nearest (rounded
 // after each axis: a shade's difference is invisible, and this is done once per window size). On
-// the bytes themselves, the columns' taps found once: a window dragged to a new size waits for it.
+// the bytes themselves, the columns' taps found once: it holds up the display loop while it runs.
 sf::Image resampled(const sf::Image& image, unsigned width, unsigned height) {
     const sf::Vector2u size = image.getSize();
     std::vector<Tap> columns(width);
