@@ -28,13 +28,17 @@ struct Phases {
 // Raises peak to the largest value between the samples of Block consecutive frames, those whose
 // count row says they are made of valid samples only. rows points at the first frame's window (its
 // oldest sample), counts at its count row.
+// Inlined with its loops unrolled, so that the sums stay in registers.
 template <class V, int Factor, int Block>
-typename V::F blockPeak(const float* rows, const float* counts, const float* folded, typename V::F peak) {
+[[gnu::always_inline]] inline typename V::F blockPeak(const float* rows, const float* counts,
+                                                      const float* folded, typename V::F peak) {
     using F = typename V::F;
     using P = Phases<Factor>;
     constexpr int N = P::kWeights;
     F sums[Block][N];
+#pragma GCC unroll 16
     for (int f = 0; f < Block; ++f) {
+#pragma GCC unroll 16
         for (int n = 0; n < N; ++n) {
             sums[f][n] = V::zero();
         }
@@ -42,14 +46,17 @@ typename V::F blockPeak(const float* rows, const float* counts, const float* fol
 #pragma GCC unroll 14
     for (int k = 0; k < kHalf; ++k) {
         F w[N];
+#pragma GCC unroll 16
         for (int n = 0; n < N; ++n) {
             w[n] = V::set(folded[k * N + n]);
         }
+#pragma GCC unroll 16
         for (int f = 0; f < Block; ++f) {
             const F oldSide = V::load(rows + (f + k) * kRow);
             const F newSide = V::load(rows + (f + kTruePeakTaps - 1 - k) * kRow);
             const F u = V::add(oldSide, newSide);
             const F v = V::sub(oldSide, newSide);
+#pragma GCC unroll 16
             for (int j = 0; j < P::kPairs; ++j) {
                 sums[f][2 * j] = V::madd(w[2 * j], u, sums[f][2 * j]);
                 sums[f][2 * j + 1] = V::madd(w[2 * j + 1], v, sums[f][2 * j + 1]);
@@ -59,9 +66,11 @@ typename V::F blockPeak(const float* rows, const float* counts, const float* fol
             }
         }
     }
+#pragma GCC unroll 16
     for (int f = 0; f < Block; ++f) {
         // max(|A + B|, |A - B|) = |A| + |B|: the larger of a pair's two phases.
         F m = V::zero();
+#pragma GCC unroll 16
         for (int j = 0; j < P::kPairs; ++j) {
             m = V::max(m, V::add(V::abs(sums[f][2 * j]), V::abs(sums[f][2 * j + 1])));
         }
