@@ -65,6 +65,21 @@ inline double samplePeakDb(const Signal& s) {
     return 20.0 * std::log10(peak);
 }
 
+// The peak of the signal that the ideal reconstruction (a sum of sincs) makes of `samples`.
+inline double reconstructedPeakDb(const std::vector<float>& samples) {
+    double peak = 0.0;
+    const double span = static_cast<double>(samples.size());
+    for (double t = -8.0; t <= span + 8.0; t += 1.0 / 256.0) {
+        double y = 0.0;
+        for (std::size_t n = 0; n < samples.size(); ++n) {
+            const double x = std::numbers::pi * (t - static_cast<double>(n));
+            y += samples[n] * (x == 0.0 ? 1.0 : std::sin(x) / x);
+        }
+        peak = std::max(peak, std::abs(y));
+    }
+    return 20.0 * std::log10(peak);
+}
+
 // Feeds each channel its signal (all of one length) in blocks of `block` frames.
 inline void measureInBlocks(true_peak_dsp& meter, const std::vector<Signal>& channels, int block,
                             MeterPath path) {

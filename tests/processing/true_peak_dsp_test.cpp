@@ -58,21 +58,6 @@ TEST(TruePeak, SinesBetweenTheirSamplesReadTheirCrest) {
     }
 }
 
-// The peak of the signal that the ideal reconstruction (a sum of sincs) makes of `samples`.
-double reconstructedPeakDb(const std::vector<float>& samples) {
-    double peak = 0.0;
-    const double span = static_cast<double>(samples.size());
-    for (double t = -8.0; t <= span + 8.0; t += 1.0 / 256.0) {
-        double y = 0.0;
-        for (std::size_t n = 0; n < samples.size(); ++n) {
-            const double x = std::numbers::pi * (t - static_cast<double>(n));
-            y += samples[n] * (x == 0.0 ? 1.0 : std::sin(x) / x);
-        }
-        peak = std::max(peak, std::abs(y));
-    }
-    return 20.0 * std::log10(peak);
-}
-
 TEST(TruePeak, ShortRunsOfFullScaleSamplesOvershootAsReconstructionSays) {
     const std::vector<std::vector<float>> runs = {
         {1, 1},     // a pair: 4/pi, +2.1 dB, half-way between them
