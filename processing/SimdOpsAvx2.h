@@ -51,6 +51,25 @@ struct Avx2Ops {
         return _mm256_set_m128(_mm256_cvtpd_ps(high), _mm256_cvtpd_ps(low));
     }
 
+    // Lane j of a[c] moves to lane c of a[j].
+    static void transpose(F a[8]) {
+        F t[8], u[8];
+        for (int k = 0; k < 8; k += 2) {
+            t[k] = _mm256_unpacklo_ps(a[k], a[k + 1]);
+            t[k + 1] = _mm256_unpackhi_ps(a[k], a[k + 1]);
+        }
+        for (int k = 0; k < 8; k += 4) {
+            u[k] = _mm256_shuffle_ps(t[k], t[k + 2], _MM_SHUFFLE(1, 0, 1, 0));
+            u[k + 1] = _mm256_shuffle_ps(t[k], t[k + 2], _MM_SHUFFLE(3, 2, 3, 2));
+            u[k + 2] = _mm256_shuffle_ps(t[k + 1], t[k + 3], _MM_SHUFFLE(1, 0, 1, 0));
+            u[k + 3] = _mm256_shuffle_ps(t[k + 1], t[k + 3], _MM_SHUFFLE(3, 2, 3, 2));
+        }
+        for (int k = 0; k < 4; ++k) {
+            a[k] = _mm256_permute2f128_ps(u[k], u[k + 4], 0x20);
+            a[k + 4] = _mm256_permute2f128_ps(u[k], u[k + 4], 0x31);
+        }
+    }
+
     // Lane c of the result is the maximum of all lanes of a[c].
     static F transposeMax(const F a[8]) {
         const F t01 = max(_mm256_unpacklo_ps(a[0], a[1]), _mm256_unpackhi_ps(a[0], a[1]));

@@ -49,6 +49,9 @@ struct Sse2Ops {
         return _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
     }
 
+    // Lane j of a[c] moves to lane c of a[j].
+    static void transpose(F a[4]) { _MM_TRANSPOSE4_PS(a[0], a[1], a[2], a[3]); }
+
     // Lane c of the result is the maximum of all lanes of a[c].
     static F transposeMax(const F a[4]) {
         const F t01 = max(_mm_unpacklo_ps(a[0], a[1]), _mm_unpackhi_ps(a[0], a[1]));

@@ -26,6 +26,7 @@ struct ScalarOps {
     static bool lessEq(F a, F b) { return a <= b; }
     static F select(bool mask, F a, F b) { return mask ? a : b; }
     static F andMask(bool mask, F v) { return mask ? v : 0.0f; }
+    static void transpose(F*) {} // one lane: nothing to move
 };
 
 } // namespace

@@ -117,11 +117,24 @@ void slice(const float* const* inputs, int offset, int frames, const float* fold
     for (int k = 0; k < kTruePeakHistory * kRow; k += W) {
         V::store(window + k, V::load(history + k));
     }
-    // Lanes side by side: channel c's samples go down column c.
+    // Lanes side by side: channel c's samples go down column c, a square of W channels by W frames
+    // at a time.
+    int whole = 0;
+    for (; whole + W <= frames; whole += W) {
+        for (int c = 0; c < kRow; c += W) {
+            typename V::F square[W];
+            for (int r = 0; r < W; ++r) {
+                square[r] = V::load(inputs[c + r] + offset + whole);
+            }
+            V::transpose(square);
+            for (int r = 0; r < W; ++r) {
+                V::store(newRows + (whole + r) * kRow + c, square[r]);
+            }
+        }
+    }
     for (int c = 0; c < kRow; ++c) {
-        const float* in = inputs[c] + offset;
-        for (int i = 0; i < frames; ++i) {
-            newRows[i * kRow + c] = in[i];
+        for (int i = whole; i < frames; ++i) {
+            newRows[i * kRow + c] = inputs[c][offset + i];
         }
     }
     for (int lane = 0; lane < kRow; lane += W) {
