@@ -2,6 +2,7 @@
 // library's true-peak mode on the same signal in the same run. The last line reads
 //     true-peak: X.XX ns per channel-frame, libebur128 Y.YY, ratio Z.ZZx
 #include "JackLikeBuffers.h"
+#include "KernelBench.h"
 
 #include "audio/FlushDenormals.h"
 
@@ -62,12 +63,6 @@ private:
 };
 
 constexpr double kChannelFrames = double(kChannels) * kFrames;
-
-double median(std::vector<double> values) {
-    auto middle = values.begin() + values.size() / 2;
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
 
 struct Figures {
     double oursNs = 0, libraryNs = 0, ratio = 0;
@@ -131,11 +126,9 @@ void paired(benchmark::State& state) {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    if (!startKernelBenchmarks(argc, argv)) {
         return 1;
     }
-    benchmark::AddCustomContext("meter_path", meterPathName(bestMeterPath()));
     for (MeterPath path : {MeterPath::Portable, MeterPath::Sse2, MeterPath::Avx2}) {
         if (meterPathSupported(path)) {
             benchmark::RegisterBenchmark((std::string("true_peak/") + meterPathName(path) + "/256").c_str(),
