@@ -136,7 +136,7 @@ void RemoteViews::publish(const DomeScene& scene, const std::array<float, 64>& l
     snapshot.truePeak = overs.truePeak();
     for (std::size_t n = 0; n < LevelSnapshot::kMeters; ++n) {
         snapshot.highest[n] = overs.highestSinceReset(n);
-        snapshot.readings[n] = overs.reading(n);
+        snapshot.latest[n] = overs.reading(n);
         snapshot.overs[n] = overs.latched(n) ? overs.overCount(n) : 0;
     }
     fExchange.offer(snapshot);

@@ -13,7 +13,7 @@ constexpr std::chrono::seconds kLongestSilence{1};
 
 // What /NAME/levels carries: the levels now, or with true peak each meter's last reading.
 const std::array<float, LevelSnapshot::kMeters>& sentLevels(const LevelSnapshot& snapshot) {
-    return snapshot.truePeak ? snapshot.readings : snapshot.levels;
+    return snapshot.truePeak ? snapshot.latest : snapshot.levels;
 }
 
 } // namespace

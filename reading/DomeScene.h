@@ -12,11 +12,11 @@ struct DomeScene {
     int hovered = -1;
     int hoveredNowTenths = 0;
     int hoveredHighestTenths = 0;
-    bool truePeak = false; // the highest levels and the readouts are true peaks (dBTP)
-    bool readouts = false; // every speaker's level (true peak: its last reading) beside it, in whole dB:
+    bool readouts = false;         // every speaker's level beside it, in whole dB:
     std::array<int, 64> wholeDb{}; // filled only while shown
     bool help = false;             // the keys
     bool running = false;          // audio runs: marks are shown, the no-server note is not
+    bool truePeak = false;         // the hover's highest and the readouts are true peaks (dBTP)
 
     bool operator==(const DomeScene&) const = default;
 };
