@@ -15,6 +15,7 @@ struct AppOptions {
     double holdSeconds = 0.0;              // 0: no hold rings
     int framesPerSecond = 30;
     float overThresholdDb = 0.0f; // a level at or above it latches the speaker's over ring
+    bool truePeak = false;        // overs and highest levels in true peak, between the samples
     unsigned windowWidth = 601;   // the starting size; the scene scales to fit it
     unsigned windowHeight = 451;
     bool fullscreen = false;

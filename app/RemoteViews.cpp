@@ -133,8 +133,10 @@ void RemoteViews::publish(const DomeScene& scene, const std::array<float, 64>& l
     snapshot.levels = levelsDb;
     snapshot.bands = scene.bands;
     snapshot.held = scene.held;
+    snapshot.truePeak = overs.truePeak();
     for (std::size_t n = 0; n < LevelSnapshot::kMeters; ++n) {
         snapshot.highest[n] = overs.highestSinceReset(n);
+        snapshot.latest[n] = overs.reading(n);
         snapshot.overs[n] = overs.latched(n) ? overs.overCount(n) : 0;
     }
     fExchange.offer(snapshot);

@@ -115,11 +115,12 @@ std::string startMeter(const AppOptions& options, StopSignals& stopSignals,
         setenv("JACK_DEFAULT_SERVER", options.server->c_str(), 1);
     }
     if (options.reconnect) {
-        rejoin.emplace(options.clientName);
+        rejoin.emplace(options.clientName, options.truePeak);
         gMorva = rejoin->openMeter();
     } else {
         gMorva =
-            new MeterFacade(new jackaudio(false), options.clientName ? options.clientName->c_str() : nullptr);
+            new MeterFacade(new jackaudio(false), options.clientName ? options.clientName->c_str() : nullptr,
+                            options.truePeak);
     }
     const std::string asked = options.clientName.value_or(kDefaultClientName);
     const std::string given = gMorva->getClientName();
@@ -160,7 +161,7 @@ LevelReader levelReaderFor(const AppOptions& options, const MeterPlacement& plac
 int runWithoutWindow(const AppOptions& options, const MeterPlacement& placement, StopSignals& stopSignals) {
     std::optional<ServerRejoin> rejoin;
     const std::string clientName = startMeter(options, stopSignals, rejoin);
-    OverLatch overs(options.overThresholdDb);
+    OverLatch overs(options.overThresholdDb, options.truePeak);
     std::unique_ptr<RemoteViews> views = RemoteViews::start(options, clientName, placement);
     const bool started = views != nullptr;
     if (started) {
@@ -224,7 +225,7 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
     std::optional<ServerRejoin> rejoin;
     const std::string clientName = startMeter(options, stopSignals, rejoin);
     dome.setTitle(titleFor(clientName));
-    DomeInteraction interaction(options.overThresholdDb, Clock::now(), placement);
+    DomeInteraction interaction(options.overThresholdDb, Clock::now(), placement, options.truePeak);
     std::unique_ptr<RemoteViews> views;
     if (options.web || options.osc) {
         views = RemoteViews::start(options, clientName, placement);

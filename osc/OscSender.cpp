@@ -1,5 +1,6 @@
 #include "osc/OscSender.h"
 
+#include <array>
 #include <chrono>
 #include <iostream>
 #include <stdexcept>
@@ -9,6 +10,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::microseconds kFrameInterval{33'334};
 constexpr std::chrono::seconds kLongestSilence{1};
+
+// What /NAME/levels carries: the levels now, or with true peak each meter's last reading.
+const std::array<float, LevelSnapshot::kMeters>& sentLevels(const LevelSnapshot& snapshot) {
+    return snapshot.truePeak ? snapshot.latest : snapshot.levels;
+}
 
 } // namespace
 
@@ -45,7 +51,7 @@ void OscSender::run() {
             }
         }
         const Clock::time_point time = Clock::now();
-        if (!anySent || now.levels != sent.levels || time - lastSent >= kLongestSilence) {
+        if (!anySent || sentLevels(now) != sentLevels(sent) || time - lastSent >= kLongestSilence) {
             sendLevels(now);
             lastSent = time;
         }
@@ -56,7 +62,7 @@ void OscSender::run() {
 
 void OscSender::sendLevels(const LevelSnapshot& snapshot) {
     lo_message message = lo_message_new();
-    for (float level : snapshot.levels) {
+    for (float level : sentLevels(snapshot)) {
         lo_message_add_float(message, level);
     }
     // UDP: a receiver that is not there yet loses these, as it would any datagram; nothing waits.

@@ -7,7 +7,7 @@
 #include <string>
 
 // {"client", "running", "levels" (dB, one decimal), "overs"}, and what the page draws besides:
-// "bands", "held" and "highest".
+// "bands", "held", "highest" and "highest_unit", "dB" for sample peaks or "dBTP" for true peaks.
 std::string levelsJson(const std::string& clientName, const LevelSnapshot& snapshot);
 
 // {"width", "height", "speakers": [{"channel", "label", "x", "y"}, ...]}.

@@ -36,6 +36,15 @@ TEST(ViewJson, LevelsAreRoundedToTheReadoutsDecimalAndUnreadOnesAreNull) {
     EXPECT_NE(levelsJson("peakwatch", snapshot).find("[-70.0,"), std::string::npos);
 }
 
+TEST(ViewJson, TheHighestLevelsSayWhetherTheyAreSampleOrTruePeaks) {
+    for (const bool truePeak : {false, true}) {
+        LevelSnapshot snapshot;
+        snapshot.truePeak = truePeak;
+        const nlohmann::json json = nlohmann::json::parse(levelsJson("peakwatch", snapshot));
+        EXPECT_EQ(json["highest_unit"], truePeak ? "dBTP" : "dB");
+    }
+}
+
 TEST(ViewJson, AClientNameThatIsNoUtf8StillGivesValidJson) {
     const std::string text = levelsJson(std::string("dome\xff", 5), LevelSnapshot{});
     EXPECT_TRUE(nlohmann::json::accept(text)) << text;

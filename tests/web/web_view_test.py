@@ -2,6 +2,7 @@
 server, a tone on in_5, and HTTP, WebSocket and OSC clients of the test's own."""
 import asyncio
 import json
+import math
 import os
 import socket
 import sys
@@ -271,6 +272,36 @@ class WebView(unittest.TestCase):
         self.assertEqual(len(levels), 64)
         self.assertEqual(round(levels[4], 1), -70.0)
 
+
+class WebViewOfTruePeaks(unittest.TestCase):
+    """--true-peak: a tone at a quarter of the rate whose samples fall 45 degrees off its crests, 3 dB
+    below them, on in_5."""
+
+    def test_highest_levels_and_osc_levels_are_true_peaks_and_say_so(self):
+        if not jack_server_answers():
+            self.skipTest("no JACK server (scripts/test starts one)")
+        messages = []
+        osc = liblo.ServerThread()
+        osc.add_method("/peakwatch/levels", "f" * 64, lambda path, args: messages.append(args))
+        osc.start()
+        meter = MeterProcess(APP, ["--true-peak", "--web", "127.0.0.1:0", "--osc", "127.0.0.1:%d" % osc.port])
+        tone = ToneClient("peakwatch:in_5", samples_per_cycle=4, phase=math.pi / 4)
+        try:
+            def levels():
+                with urllib.request.urlopen(meter.url.rstrip("/") + "/levels.json", timeout=5) as answer:
+                    return json.loads(answer.read())
+
+            tone.play(0.5)  # samples at -9.0 dB, crests at -6.0 dBTP between them
+            # The marks keep the sample peak; the highest level is the true peak, in its unit.
+            self.assertTrue(wait_until(lambda: round(levels()["levels"][5], 1) == -9.0, 3), levels())
+            self.assertTrue(wait_until(lambda: round(levels()["highest"][5]) == -6, 3), levels()["highest"])
+            self.assertEqual(levels()["highest_unit"], "dBTP")
+            self.assertTrue(wait_until(lambda: messages and round(messages[-1][5]) == -6, 3), messages[-1:])
+        finally:
+            tone.close()
+            status = meter.stop()
+            osc.stop()
+        self.assertEqual(status, 0, meter.error_text())
 
 
 class WebViewOfALayout(unittest.TestCase):
