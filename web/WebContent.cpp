@@ -37,6 +37,10 @@ WebContent::Response answer(const WebContent::Request& request, std::string_view
     response.body() = std::move(body);
     response.keep_alive(request.keep_alive());
     response.prepare_payload();
+    if (request.method() == http::verb::head) {
+        // The headers GET would get, Content-Length among them, and no body.
+        response.body().clear();
+    }
     return response;
 }
 
@@ -72,9 +76,9 @@ WebContent::Response WebContent::respond(const Request& request) const {
     if (file == files.end() && !json && path != kViewerPath) {
         return status(http::status::not_found, request.version(), request.keep_alive());
     }
-    if (request.method() != http::verb::get) {
+    if (request.method() != http::verb::get && request.method() != http::verb::head) {
         Response refused = status(http::status::method_not_allowed, request.version(), request.keep_alive());
-        refused.set(http::field::allow, "GET");
+        refused.set(http::field::allow, "GET, HEAD");
         return refused;
     }
     if (path == kViewerPath) {
