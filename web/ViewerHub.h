@@ -19,7 +19,6 @@ public:
     void join(const std::shared_ptr<ViewerSession>& viewer, const WebContent::Request& request);
     // Offers a frame to every viewer, and keeps it for those that join later.
     void broadcast(ViewerSession::Frame frame);
-    const ViewerSession::Frame& latest() const { return fLatest; }
 
 private:
     std::size_t fLimit;

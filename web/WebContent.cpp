@@ -51,16 +51,20 @@ WebContent::WebContent(std::string clientName, const ViewLayout& layout, const S
       fBackgroundPng(layout.backgroundPng), fLabelsPng(layout.labelsPng), fExchange(exchange) {}
 
 std::string WebContent::levels() const {
-    return levelsJson(fClientName, fExchange.latest().snapshot);
+    const auto now = std::chrono::steady_clock::now();
+    const SnapshotExchange::Latest latest = fExchange.latest();
+    return levelsJson(fClientName, latest.toldAt(now), latest.ageAt(now));
 }
 
 std::optional<std::string> WebContent::changedLevels(LevelSnapshot& seen) const {
-    LevelSnapshot now = fExchange.latest().snapshot;
-    if (now == seen) {
+    const auto now = std::chrono::steady_clock::now();
+    const SnapshotExchange::Latest latest = fExchange.latest();
+    const LevelSnapshot told = latest.toldAt(now);
+    if (told == seen) {
         return std::nullopt;
     }
-    seen = now;
-    return levelsJson(fClientName, now);
+    seen = told;
+    return levelsJson(fClientName, told, latest.ageAt(now));
 }
 
 std::string_view WebContent::pathOf(std::string_view target) {

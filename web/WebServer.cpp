@@ -90,11 +90,12 @@ void WebServer::sendFrames() {
     const auto sinceSent = now - fLastFrameSent;
     if (sinceSent >= weblimits::kFrameInterval) {
         std::optional<std::string> changed = fContent.changedLevels(fSeen);
-        if (changed && (!fViewers.latest() || *fViewers.latest() != *changed)) {
+        if (changed) {
             fViewers.broadcast(std::make_shared<const std::string>(std::move(*changed)));
             fLastFrameSent = now;
-        } else if (sinceSent >= weblimits::kLongestSilence && fViewers.latest()) {
-            fViewers.broadcast(fViewers.latest());
+        } else if (sinceSent >= weblimits::kLongestSilence) {
+            // Made anew, for the snapshot's age it carries.
+            fViewers.broadcast(std::make_shared<const std::string>(fContent.levels()));
             fLastFrameSent = now;
         }
     }
