@@ -270,6 +270,26 @@ class WebView(unittest.TestCase):
             for connection in hoarded:
                 connection.close()
 
+    def test_a_kept_alive_connection_ends_with_its_lifetime(self):
+        # Requests every few seconds kept a connection, and its place, for ever.
+        request = b"GET /levels.json HTTP/1.1\r\nHost: %s\r\n\r\n" % self.meter.host_port.encode()
+        with connect(self.meter.host_port, "127.0.0.3") as connection:
+            opened = time.monotonic()
+            answered = 0
+            while time.monotonic() - opened < 40:
+                try:
+                    connection.sendall(request)
+                    if not connection.recv(65536):
+                        break
+                except (BrokenPipeError, ConnectionResetError):
+                    break
+                answered += 1
+                time.sleep(2)
+            lived = time.monotonic() - opened
+        self.assertGreater(answered, 10)
+        self.assertGreaterEqual(lived, 30)
+        self.assertLess(lived, 38)
+
     def test_thirty_two_viewers_receive_updates_and_the_next_is_refused(self):
         async def scenario():
             url = "ws://%s/levels" % self.meter.host_port
