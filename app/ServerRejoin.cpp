@@ -1,6 +1,7 @@
 #include "app/ServerRejoin.h"
 
 #include "app/AppOptions.h"
+#include "app/JackNames.h"
 
 #include <jack/jack.h>
 
@@ -77,7 +78,7 @@ bool ServerRejoin::update(MeterFacade*& meter, Clock::time_point now) {
         }
         rememberConnections();
         return false;
-    } else if (!serverAnswers(fName.value_or(kDefaultClientName) + "-probe")) {
+    } else if (!serverAnswers(patchbayClientName(fName.value_or(kDefaultClientName), "-probe"))) {
         return false;
     }
     // The client went with its server, or there is a server to join: a new meter takes the old
