@@ -7,9 +7,11 @@
 
 #include "app/ConnectionKeepingDriver.h"
 #include "app/MeterFacade.h"
+#include "audio/ClientCloser.h"
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,12 +21,15 @@ public:
     using Clock = std::chrono::steady_clock;
     // How often the server is asked for while away, and the connections looked at while joined.
     static constexpr auto kTurn = std::chrono::milliseconds(250);
+    // How long the dead client's close may take before its handle is abandoned: the server is
+    // not asked for again until the close has returned, as libjack opens nothing meanwhile.
+    static constexpr auto kCloseDeadline = std::chrono::seconds(1);
 
     // The name asked for at start; none: the processor's own.
     explicit ServerRejoin(std::optional<std::string> clientName);
 
     // A meter whose driver reports here when its server goes; not started.
-    MeterFacade* openMeter();
+    MeterFacade* openMeter() { return openMeter(true); }
     // One turn of the frame loop, on the thread that owns the meter: when the server went away or
     // came back, deletes `meter`, puts the new one in its place and returns true.
     bool update(MeterFacade*& meter, Clock::time_point now);
@@ -32,6 +37,7 @@ public:
 private:
     using Connection = ConnectionKeepingDriver::Connection;
     static void serverGone(const char* reason, void* self);
+    MeterFacade* openMeter(bool joinServer);
     MeterFacade* rejoin();
     void rememberConnections();
 
@@ -43,4 +49,7 @@ private:
     std::vector<Connection> fRemembered; // what the meter had when last looked at
     std::vector<Connection> fPending;    // remembered, not made again yet since rejoining
     Clock::time_point fNextTurn{};
+    std::unique_ptr<ClientCloser> fClosing; // the dead client's close, while it has not returned
+    Clock::time_point fClosingEnds;         // its deadline
+    bool fAbandoned = false;                // a close never returned: libjack opens nothing more
 };
