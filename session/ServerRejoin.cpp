@@ -48,6 +48,12 @@ renamed(std::vector<std::pair<std::string, std::string>> connections, const std:
 
 ServerRejoin::ServerRejoin(std::optional<std::string> clientName) : fName(std::move(clientName)) {}
 
+ServerRejoin::~ServerRejoin() {
+    if (fClosing && !fClosing->closed()) {
+        static_cast<void>(fClosingMeter.release());
+    }
+}
+
 MeterFacade* ServerRejoin::openMeter(bool joinServer) {
     fServerGone.store(false, std::memory_order_relaxed);
     fDriver = new ConnectionKeepingDriver(joinServer);
@@ -74,7 +80,7 @@ bool ServerRejoin::update(MeterFacade*& meter, Clock::time_point now) {
         // The dead client is closed apart; until then a meter without a client takes its place.
         fClosing = std::make_unique<ClientCloser>(fDriver->takeDeadClient());
         fClosingEnds = now + kCloseDeadline;
-        delete meter;
+        fClosingMeter.reset(meter);
         meter = openMeter(false);
         return true;
     }
@@ -86,10 +92,12 @@ bool ServerRejoin::update(MeterFacade*& meter, Clock::time_point now) {
                 << "until it is started again" << std::endl;
             fAbandoned = true;
             fClosing.reset();
+            static_cast<void>(fClosingMeter.release());
         }
         return false;
     }
     fClosing.reset();
+    fClosingMeter.reset();
     if (fAbandoned) {
         return false;
     }

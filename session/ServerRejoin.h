@@ -27,6 +27,10 @@ public:
 
     // The name asked for at start; none: the processor's own.
     explicit ServerRejoin(std::optional<std::string> clientName);
+    // A meter whose client is still being closed is left to libjack, which may still call it.
+    ~ServerRejoin();
+    ServerRejoin(const ServerRejoin&) = delete;
+    ServerRejoin& operator=(const ServerRejoin&) = delete;
 
     // A meter whose driver reports here when its server goes; not started.
     MeterFacade* openMeter() { return openMeter(true); }
@@ -50,6 +54,9 @@ private:
     std::vector<Connection> fPending;    // remembered, not made again yet since rejoining
     Clock::time_point fNextTurn{};
     std::unique_ptr<ClientCloser> fClosing; // the dead client's close, while it has not returned
-    Clock::time_point fClosingEnds;         // its deadline
-    bool fAbandoned = false;                // a close never returned: libjack opens nothing more
+    // The meter of that client: libjack's threads call it until the close has returned, so it is
+    // deleted only then, here.
+    std::unique_ptr<MeterFacade> fClosingMeter;
+    Clock::time_point fClosingEnds; // the close's deadline
+    bool fAbandoned = false;        // a close never returned: libjack opens nothing more
 };
