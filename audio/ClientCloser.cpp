@@ -1,5 +1,7 @@
 #include "audio/ClientCloser.h"
 
+#include <thread>
+
 ClientCloser::ClientCloser(jack_client_t* client)
     : ClientCloser([client] {
           if (client) {
@@ -12,6 +14,14 @@ ClientCloser::ClientCloser(std::function<void()> close)
           close();
           closed->store(true, std::memory_order_release);
       }) {}
+
+bool ClientCloser::closedWithin(std::chrono::milliseconds limit) const {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!closed() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return closed();
+}
 
 ClientCloser::~ClientCloser() {
     if (closed()) {

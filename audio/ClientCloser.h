@@ -8,6 +8,7 @@
 #include <jack/jack.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -25,6 +26,8 @@ public:
 
     // True once the close returned. Any thread; never waits.
     bool closed() const { return fClosed->load(std::memory_order_acquire); } // what it freed is seen
+    // Waits at most `limit` for the close to return; whether it did.
+    bool closedWithin(std::chrono::milliseconds limit) const;
 
 private:
     // Shared with the thread, which may outlive this object.

@@ -49,7 +49,7 @@ renamed(std::vector<std::pair<std::string, std::string>> connections, const std:
 ServerRejoin::ServerRejoin(std::optional<std::string> clientName) : fName(std::move(clientName)) {}
 
 ServerRejoin::~ServerRejoin() {
-    if (fClosing && !fClosing->closed()) {
+    if (fClosing && !fClosing->closedWithin(kCloseAtExit)) {
         static_cast<void>(fClosingMeter.release());
     }
 }

@@ -24,10 +24,13 @@ public:
     // How long the dead client's close may take before its handle is abandoned: the server is
     // not asked for again until the close has returned, as libjack opens nothing meanwhile.
     static constexpr auto kCloseDeadline = std::chrono::seconds(1);
+    // What the end of the program gives a close on its way, well within the 2 s a stop may take.
+    static constexpr auto kCloseAtExit = std::chrono::milliseconds(500);
 
     // The name asked for at start; none: the processor's own.
     explicit ServerRejoin(std::optional<std::string> clientName);
-    // A meter whose client is still being closed is left to libjack, which may still call it.
+    // Gives a close still on its way a moment; a meter whose client is still being closed then is
+    // left to libjack, which may still call it.
     ~ServerRejoin();
     ServerRejoin(const ServerRejoin&) = delete;
     ServerRejoin& operator=(const ServerRejoin&) = delete;

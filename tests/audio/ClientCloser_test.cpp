@@ -8,19 +8,10 @@
 #include <chrono>
 #include <future>
 #include <memory>
-#include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
-
-bool closesWithin(const ClientCloser& closer, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!closer.closed() && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(1ms);
-    }
-    return closer.closed();
-}
 
 TEST(ClientCloser, TellsWhenTheCloseReturned) {
     std::promise<void> release;
@@ -28,9 +19,9 @@ TEST(ClientCloser, TellsWhenTheCloseReturned) {
     ClientCloser closer([released] { released.wait(); });
     EXPECT_FALSE(closer.closed());
     release.set_value();
-    EXPECT_TRUE(closesWithin(closer, 10s));
+    EXPECT_TRUE(closer.closedWithin(10s));
     const ClientCloser nothing(static_cast<jack_client_t*>(nullptr));
-    EXPECT_TRUE(closesWithin(nothing, 10s));
+    EXPECT_TRUE(nothing.closedWithin(10s));
 }
 
 // The owner's end leaves a close that has not returned behind instead of waiting for it.
@@ -38,6 +29,7 @@ TEST(ClientCloser, ThatNeverReturnsHoldsNothingUp) {
     auto release = std::make_shared<std::promise<void>>();
     std::shared_future<void> released = release->get_future().share();
     auto closer = std::make_unique<ClientCloser>([released] { released.wait(); });
+    EXPECT_FALSE(closer->closedWithin(20ms));
     closer.reset();
     // Let the thread left behind end before the test program does.
     release->set_value();
