@@ -6,20 +6,31 @@
 
 #include "reading/OverLatch.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 
 namespace {
 
 constexpr std::array kOptions = {
-    OptionSpec{"--name", OptionSpec::Kind::value},     OptionSpec{"--server", OptionSpec::Kind::value},
-    OptionSpec{"--connect", OptionSpec::Kind::value},  OptionSpec{"--hold", OptionSpec::Kind::value},
-    OptionSpec{"--fps", OptionSpec::Kind::value},      OptionSpec{"--over", OptionSpec::Kind::value},
-    OptionSpec{"--size", OptionSpec::Kind::value},     OptionSpec{"--fullscreen", OptionSpec::Kind::flag},
-    OptionSpec{"--web", OptionSpec::Kind::value},      OptionSpec{"--web-viewers", OptionSpec::Kind::value},
-    OptionSpec{"--osc", OptionSpec::Kind::value},      OptionSpec{"--no-window", OptionSpec::Kind::flag},
-    OptionSpec{"--reconnect", OptionSpec::Kind::flag}, OptionSpec{"--layout", OptionSpec::Kind::value},
-    OptionSpec{"--true-peak", OptionSpec::Kind::flag}, OptionSpec{"--help", OptionSpec::Kind::stop},
+    OptionSpec{"--name", OptionSpec::Kind::value},
+    OptionSpec{"--server", OptionSpec::Kind::value},
+    OptionSpec{"--connect", OptionSpec::Kind::value},
+    OptionSpec{"--hold", OptionSpec::Kind::value},
+    OptionSpec{"--fps", OptionSpec::Kind::value},
+    OptionSpec{"--over", OptionSpec::Kind::value},
+    OptionSpec{"--size", OptionSpec::Kind::value},
+    OptionSpec{"--fullscreen", OptionSpec::Kind::flag},
+    OptionSpec{"--web", OptionSpec::Kind::value},
+    OptionSpec{"--web-viewers", OptionSpec::Kind::value},
+    OptionSpec{"--osc", OptionSpec::Kind::value},
+    OptionSpec{"--no-window", OptionSpec::Kind::flag},
+    OptionSpec{"--reconnect", OptionSpec::Kind::flag},
+    OptionSpec{"--layout", OptionSpec::Kind::value},
+    OptionSpec{"--true-peak", OptionSpec::Kind::flag},
+    OptionSpec{"--web-allow-host", OptionSpec::Kind::value},
+    OptionSpec{"--help", OptionSpec::Kind::stop},
     OptionSpec{"-h", OptionSpec::Kind::stop},
 };
 
@@ -99,6 +110,14 @@ std::optional<std::string> apply(std::string_view name, std::string_view value, 
             return quoted(value) + " is not a number of viewers 1..256";
         }
         options.webViewers = *viewers;
+    } else if (name == "--web-allow-host") {
+        const bool hostName = !value.empty() && std::all_of(value.begin(), value.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.';
+        });
+        if (!hostName) {
+            return quoted(value) + " is not a host name";
+        }
+        options.webAllowHosts.emplace_back(value);
     } else if (name == "--no-window") {
         options.noWindow = true;
     } else if (name == "--reconnect") {
@@ -161,6 +180,8 @@ that holds images/ (the build folder). Close the window to quit.
                     (ADDRESS defaults to 127.0.0.1; 0.0.0.0 opens it to the network; PORT 0
                     takes a free one); also /levels.json and a WebSocket at /levels
   --web-viewers N   the web view's viewers at once, 1..256 (default 32); one more is refused
+  --web-allow-host NAME  answer requests for NAME too (a name in the local DNS or a proxy's);
+                    the web view answers only its addresses and the machine's own names
   --osc HOST:PORT   send /NAME/levels (64 floats, dB; with --true-peak the last true peaks,
                     dBTP) and /NAME/over (channel, count) over OSC
   --no-window       run without a window or display, for --web or --osc alone

@@ -1,5 +1,7 @@
 #include "osc/OscSender.h"
 
+#include "osc/OscAddress.h"
+
 #include <array>
 #include <chrono>
 #include <iostream>
@@ -20,8 +22,9 @@ const std::array<float, LevelSnapshot::kMeters>& sentLevels(const LevelSnapshot&
 
 OscSender::OscSender(const std::string& host, const std::string& port, const std::string& clientName,
                      const SnapshotExchange& exchange)
-    : fTarget(lo_address_new(host.c_str(), port.c_str())), fLevelsPath("/" + clientName + "/levels"),
-      fOverPath("/" + clientName + "/over"), fExchange(exchange) {
+    : fTarget(lo_address_new(host.c_str(), port.c_str())),
+      fLevelsPath("/" + oscAddressPart(clientName) + "/levels"),
+      fOverPath("/" + oscAddressPart(clientName) + "/over"), fExchange(exchange) {
     if (!fTarget) {
         throw std::runtime_error("cannot make an address of " + host + ":" + port);
     }
