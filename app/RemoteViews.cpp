@@ -2,6 +2,7 @@
 
 #include "app/MeterLayout.h"
 #include "osc/OscSender.h"
+#include "processing/MeterKernels.h"
 #include "tools/make_images/LayoutPlan.h"
 #include "web/WebServer.h"
 
@@ -9,6 +10,7 @@
 #include <netdb.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -127,9 +129,22 @@ std::unique_ptr<RemoteViews> RemoteViews::start(const AppOptions& options, const
 RemoteViews::~RemoteViews() = default;
 
 void RemoteViews::publish(const DomeScene& scene, const std::array<float, 64>& levelsDb,
-                          const OverLatch& overs) {
+                          const OverLatch& overs, Clock::time_point now) {
+    if (scene.running && !fWasRunning) {
+        // From the meter's start-up reading down to the floor, as the over latch reckons the fall.
+        fFallEnds = now + OverLatch::startSweepFor(kMeterFloorDb);
+    }
+    fWasRunning = scene.running;
     LevelSnapshot snapshot;
     snapshot.running = scene.running;
+    if (!scene.running || now < fFallEnds) {
+        for (std::size_t n = 0; n < LevelSnapshot::kMeters; ++n) {
+            // A channel without a speaker stays without a level.
+            snapshot.levels[n] = snapshot.highest[n] = std::isnan(levelsDb[n]) ? levelsDb[n] : kMeterFloorDb;
+        }
+        fExchange.offer(snapshot);
+        return;
+    }
     snapshot.levels = levelsDb;
     snapshot.bands = scene.bands;
     snapshot.held = scene.held;

@@ -180,7 +180,7 @@ int runWithoutWindow(const AppOptions& options, const MeterPlacement& placement,
             if (scene.running) {
                 overs.update(levelsDb, highestDb, now >= sweepEnds);
             }
-            views->publish(scene, levelsDb, overs);
+            views->publish(scene, levelsDb, overs, now);
         } while (!stopSignals.wait(kTurnMs));
         views.reset();
     }
@@ -294,7 +294,7 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
         }
         interaction.describe(scene);
         if (views) {
-            views->publish(scene, levelsDb, interaction.overs());
+            views->publish(scene, levelsDb, interaction.overs(), now);
         }
         if (pacer.shouldDraw(now, frameWanted || scene != shown)) {
             pictures.draw(window, scene);
@@ -308,6 +308,23 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
         std::this_thread::sleep_until(pacer.nextTurn(Clock::now()));
     }
     return 0;
+}
+
+// The installed launcher and scripts/run name the folder that holds images/ in DOMEGAUGE_DATA_DIR
+// instead of changing into it, so that a relative path on the command line means the caller's
+// folder; the program enters it only once every option that names a file has been read.
+bool enterDataFolder() {
+    const char* folder = std::getenv("DOMEGAUGE_DATA_DIR");
+    if (folder == nullptr || *folder == '\0') {
+        return true;
+    }
+    std::error_code error;
+    std::filesystem::current_path(folder, error);
+    if (error) {
+        std::cerr << "domeGauge64: cannot enter the data folder '" << folder
+                  << "' (DOMEGAUGE_DATA_DIR): " << error.message() << std::endl;
+    }
+    return !error;
 }
 
 } // namespace
@@ -338,6 +355,9 @@ int main(int argc, char** argv) {
             return AppCommand::kBadOptionStatus;
         }
         placement = MeterPlacement(std::move(*reading.layout));
+    }
+    if (!enterDataFolder()) {
+        return 1;
     }
     return command.options.noWindow ? runWithoutWindow(command.options, placement, stopSignals)
                                     : runWithWindow(command.options, placement, stopSignals);
