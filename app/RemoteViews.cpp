@@ -91,11 +91,24 @@ std::vector<std::string> hostsToOpen(const boost::asio::ip::address& listening) 
     return hosts;
 }
 
+// What the views are told while the meter has heard nothing: the floor, and no over. A channel
+// without a speaker (NaN) stays without a level.
+LevelSnapshot silence(bool running, const std::array<float, 64>& levelsDb) {
+    LevelSnapshot snapshot;
+    snapshot.running = running;
+    for (std::size_t n = 0; n < LevelSnapshot::kMeters; ++n) {
+        snapshot.levels[n] = snapshot.highest[n] = std::isnan(levelsDb[n]) ? levelsDb[n] : kMeterFloorDb;
+    }
+    return snapshot;
+}
+
 } // namespace
 
 std::unique_ptr<RemoteViews> RemoteViews::start(const AppOptions& options, const std::string& clientName,
                                                 const MeterPlacement& placement) {
     std::unique_ptr<RemoteViews> views(new RemoteViews);
+    // Until the reading loop's first turn, a viewer that comes at once reads this.
+    views->fExchange.offer(silence(false, {}));
     if (options.web) {
         try {
             views->fWeb =
@@ -135,16 +148,12 @@ void RemoteViews::publish(const DomeScene& scene, const std::array<float, 64>& l
         fFallEnds = now + OverLatch::startSweepFor(kMeterFloorDb);
     }
     fWasRunning = scene.running;
-    LevelSnapshot snapshot;
-    snapshot.running = scene.running;
     if (!scene.running || now < fFallEnds) {
-        for (std::size_t n = 0; n < LevelSnapshot::kMeters; ++n) {
-            // A channel without a speaker stays without a level.
-            snapshot.levels[n] = snapshot.highest[n] = std::isnan(levelsDb[n]) ? levelsDb[n] : kMeterFloorDb;
-        }
-        fExchange.offer(snapshot);
+        fExchange.offer(silence(scene.running, levelsDb));
         return;
     }
+    LevelSnapshot snapshot;
+    snapshot.running = scene.running;
     snapshot.levels = levelsDb;
     snapshot.bands = scene.bands;
     snapshot.held = scene.held;

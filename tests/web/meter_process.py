@@ -10,10 +10,12 @@ import time
 
 
 class MeterProcess:
-    def __init__(self, program, arguments, start_seconds=30, window=False):
+    def __init__(self, program, arguments, start_seconds=30, window=False, environment_changes=None):
         """window: with its window on the DISPLAY given, started from the build folder that holds
-        its pictures; else without a window, and without DISPLAY."""
+        its pictures; else without a window, and without DISPLAY. environment_changes: variables
+        set for it."""
         environment = dict(os.environ)
+        environment.update(environment_changes or {})
         if window:
             # In sanitizer builds: the GL driver a window loads leaves allocations behind at exit
             # in code already unloaded, which no suppression can name.
