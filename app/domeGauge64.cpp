@@ -48,9 +48,23 @@ const std::string kTitle = "domeGauge64";
 // server's graph for a second or more and makes its shutdown wait.
 MeterFacade* gMorva = nullptr;
 
-void printRunning(bool running) {
-    std::cout << "Morva is Running =" << (running ? 1 : 0) << std::endl;
-}
+// "Morva is Running =1" each time the meter comes to run on a server, "=0" each time it stops
+// running, in order. Under --reconnect a meter that has not run yet has nothing to say; without it
+// the first line always comes, so that a meter that found no server says so.
+class RunningLine {
+public:
+    void expectRejoins() { fShown = false; }
+    void show(bool running) {
+        if (fShown != running) {
+            std::cout << "Morva is Running =" << (running ? 1 : 0) << std::endl;
+            fShown = running;
+        }
+    }
+
+private:
+    std::optional<bool> fShown;
+};
+RunningLine gRunningLine;
 
 using DisplayConnection = std::unique_ptr<Display, int (*)(Display*)>;
 
@@ -115,6 +129,7 @@ std::string startMeter(const AppOptions& options, StopSignals& stopSignals,
         setenv("JACK_DEFAULT_SERVER", options.server->c_str(), 1);
     }
     if (options.reconnect) {
+        gRunningLine.expectRejoins();
         rejoin.emplace(options.clientName);
         gMorva = rejoin->openMeter();
     } else {
@@ -128,7 +143,7 @@ std::string startMeter(const AppOptions& options, StopSignals& stopSignals,
                   << std::endl;
     }
     gMorva->start();
-    printRunning(gMorva->isRunning());
+    gRunningLine.show(gMorva->isRunning());
     for (int i = 0; i < 64; ++i) {
         std::cout << "encAdd[" << i << "]='" << gMorva->getParamAddress(i) << "';" << std::endl;
     }
@@ -142,7 +157,7 @@ std::string startMeter(const AppOptions& options, StopSignals& stopSignals,
 void stopMeter(const OverLatch& overs) {
     gMorva->stop();
     std::cout << overs.report();
-    printRunning(gMorva->isRunning());
+    gRunningLine.show(gMorva->isRunning());
     delete gMorva;
     gMorva = nullptr;
 }
@@ -173,8 +188,8 @@ int runWithoutWindow(const AppOptions& options, const MeterPlacement& placement,
         std::array<float, 64> highestDb{};
         do {
             const Clock::time_point now = Clock::now();
-            if (rejoin) {
-                rejoin->update(gMorva, now);
+            if (rejoin && rejoin->update(gMorva, now)) {
+                gRunningLine.show(gMorva->isRunning());
             }
             const DomeScene scene = levels.read(*gMorva, now, levelsDb, highestDb);
             if (scene.running) {
@@ -285,8 +300,8 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
         if (now - fitted >= kSizeHolds && pictures.sharpen()) {
             frameWanted = true;
         }
-        if (rejoin) {
-            rejoin->update(gMorva, now);
+        if (rejoin && rejoin->update(gMorva, now)) {
+            gRunningLine.show(gMorva->isRunning());
         }
         DomeScene scene = levels.read(*gMorva, now, levelsDb, highestDb);
         if (scene.running) {
