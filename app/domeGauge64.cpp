@@ -48,21 +48,25 @@ const std::string kTitle = "domeGauge64";
 // server's graph for a second or more and makes its shutdown wait.
 MeterFacade* gMorva = nullptr;
 
-// "Morva is Running =1" each time the meter comes to run on a server, "=0" each time it stops
-// running, in order. Under --reconnect a meter that has not run yet has nothing to say; without it
-// the first line always comes, so that a meter that found no server says so.
+// "Morva is Running =1" when the meter starts and "=0" when it stops, whether it ran or not. Under
+// --reconnect the line follows the meter instead: "=1" each time it comes to run on a server and
+// "=0" each time it stops running, in order, and nothing before it has found a server.
 class RunningLine {
 public:
-    void expectRejoins() { fShown = false; }
+    void followRejoins() {
+        fFollowing = true;
+        fShown = false;
+    }
     void show(bool running) {
-        if (fShown != running) {
+        if (!fFollowing || fShown != running) {
             std::cout << "Morva is Running =" << (running ? 1 : 0) << std::endl;
             fShown = running;
         }
     }
 
 private:
-    std::optional<bool> fShown;
+    bool fFollowing = false;
+    bool fShown = false;
 };
 RunningLine gRunningLine;
 
@@ -129,7 +133,7 @@ std::string startMeter(const AppOptions& options, StopSignals& stopSignals,
         setenv("JACK_DEFAULT_SERVER", options.server->c_str(), 1);
     }
     if (options.reconnect) {
-        gRunningLine.expectRejoins();
+        gRunningLine.followRejoins();
         rejoin.emplace(options.clientName);
         gMorva = rejoin->openMeter();
     } else {
