@@ -21,6 +21,7 @@
 #include "audio/PipeWireJack.h"
 #include "audio/jackaudio.h"
 #include "layout/LayoutFileReader.h"
+#include "processing/MeterKernels.h"
 
 #include <SFML/Graphics.hpp>
 
@@ -184,7 +185,9 @@ int runWithoutWindow(const AppOptions& options, const MeterPlacement& placement,
     const bool started = views != nullptr;
     if (started) {
         LevelReader levels = levelReaderFor(options, placement);
-        const Clock::time_point sweepEnds = Clock::now() + OverLatch::startSweepFor(options.overThresholdDb);
+        const Clock::time_point audioStarted = Clock::now();
+        const Clock::time_point sweepEnds = audioStarted + OverLatch::startSweepFor(options.overThresholdDb);
+        const Clock::time_point fallEnds = audioStarted + OverLatch::startSweepFor(kMeterFloorDb);
         // Ten milliseconds: well within the web view's frame and OSC's, which look at what the
         // turns leave; reading 64 levels costs next to nothing.
         constexpr int kTurnMs = 10;
@@ -197,7 +200,7 @@ int runWithoutWindow(const AppOptions& options, const MeterPlacement& placement,
             }
             const DomeScene scene = levels.read(*gMorva, now, levelsDb, highestDb);
             if (scene.running) {
-                overs.update(levelsDb, highestDb, now >= sweepEnds);
+                overs.update(levelsDb, highestDb, now >= sweepEnds, now >= fallEnds);
             }
             views->publish(scene, levelsDb, overs, now);
         } while (!stopSignals.wait(kTurnMs));

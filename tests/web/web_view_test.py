@@ -303,6 +303,10 @@ class RemoteViewsReportOnlySound(unittest.TestCase):
                 self.assertEqual(snapshot["overs"], [0] * 64)
             self.assertTrue(osc_messages)
             self.assertEqual(osc_messages, [[-70.0] * 64] * len(osc_messages))
+            # Nor is any level of the fall the highest since the last reset once it has ended.
+            time.sleep(1.0)
+            with urllib.request.urlopen(meter.url + "levels.json", timeout=5) as answer:
+                self.assertEqual(json.loads(answer.read())["highest"], [-70.0] * 64)
         finally:
             status = meter.stop()
             osc.stop()
