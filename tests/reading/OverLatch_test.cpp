@@ -177,7 +177,7 @@ TEST(OverLatch, TruePeaksBetweenQuieterSamplesLatchAndSaySo) {
     std::array<float, 64> truePeaks = levels;
     levels[3] = -3.0f;
     truePeaks[3] = 0.04f;
-    latch.update(levels, truePeaks, true);
+    latch.update(levels, truePeaks, true, true);
     EXPECT_TRUE(latch.latched(3));
     EXPECT_EQ(latch.levelNow(3), -3.0f);
     EXPECT_EQ(latch.reading(3), 0.04f);
