@@ -2,6 +2,8 @@
 
 #include "app/MeterLayout.h"
 #include "osc/OscSender.h"
+#include "qr/QrCode.h"
+#include "qr/TerminalQrCode.h"
 #include "tools/make_images/LayoutPlan.h"
 #include "web/WebServer.h"
 
@@ -89,6 +91,16 @@ std::vector<std::string> hostsToOpen(const boost::asio::ip::address& listening) 
     return hosts;
 }
 
+// A phone cannot reach this machine's loopback address: the code shows the first other one.
+std::string urlForPhones(const std::vector<std::string>& urls) {
+    for (const std::string& url : urls) {
+        if (url.rfind("http://127.", 0) != 0 && url.rfind("http://[::1]", 0) != 0) {
+            return url;
+        }
+    }
+    return urls.empty() ? std::string() : urls.front();
+}
+
 } // namespace
 
 std::unique_ptr<RemoteViews> RemoteViews::start(const AppOptions& options, const std::string& clientName,
@@ -106,8 +118,16 @@ std::unique_ptr<RemoteViews> RemoteViews::start(const AppOptions& options, const
             return nullptr;
         }
         const auto endpoint = views->fWeb->endpoint();
+        std::vector<std::string> urls;
         for (const std::string& host : hostsToOpen(endpoint.address())) {
-            std::cout << "web view: http://" << host << ":" << endpoint.port() << "/" << std::endl;
+            urls.push_back("http://" + host + ":" + std::to_string(endpoint.port()) + "/");
+            std::cout << "web view: " << urls.back() << std::endl;
+        }
+        // Only for a person at a console: a journal or a log file gets the lines alone.
+        const auto code = isatty(STDOUT_FILENO) ? QrCode::encode(urlForPhones(urls)) : std::nullopt;
+        if (code) {
+            std::cout << "web view for a phone: " << urlForPhones(urls) << "\n"
+                      << terminalQrCode(*code) << std::flush;
         }
     }
     if (options.osc) {
