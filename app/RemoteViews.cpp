@@ -1,10 +1,10 @@
 #include "app/RemoteViews.h"
 
-#include "app/MeterLayout.h"
+#include "dome/MeterLayout.h"
 #include "osc/OscSender.h"
+#include "painting/LayoutPlan.h"
 #include "qr/QrCode.h"
 #include "qr/TerminalQrCode.h"
-#include "tools/make_images/LayoutPlan.h"
 #include "web/WebServer.h"
 
 #include <ifaddrs.h>
