@@ -19,7 +19,8 @@ constexpr std::array kOptions = {
     OptionSpec{"--web", OptionSpec::Kind::value},      OptionSpec{"--web-viewers", OptionSpec::Kind::value},
     OptionSpec{"--osc", OptionSpec::Kind::value},      OptionSpec{"--no-window", OptionSpec::Kind::flag},
     OptionSpec{"--reconnect", OptionSpec::Kind::flag}, OptionSpec{"--layout", OptionSpec::Kind::value},
-    OptionSpec{"--help", OptionSpec::Kind::stop},      OptionSpec{"-h", OptionSpec::Kind::stop},
+    OptionSpec{"--verbose", OptionSpec::Kind::flag},   OptionSpec{"--help", OptionSpec::Kind::stop},
+    OptionSpec{"-h", OptionSpec::Kind::stop},
 };
 
 // "WxH" with both sides within the window's limits.
@@ -100,6 +101,8 @@ std::optional<std::string> apply(std::string_view name, std::string_view value, 
         options.noWindow = true;
     } else if (name == "--reconnect") {
         options.reconnect = true;
+    } else if (name == "--verbose") {
+        options.verbose = true;
     } else if (name == "--layout") {
         if (value.empty()) {
             return "the file name is empty";
@@ -159,6 +162,9 @@ that holds images/ (the build folder). Close the window to quit.
                     rejoin under the same name with the connections the meter had
   --layout FILE     draw the dome of a loudspeaker layout file (the JSON that ambisonic
                     decoders export) instead of the built-in one: speaker Channel N is in_(N-1)
+  --verbose         also print the JACK server's physical ports and the 64 meters' control
+                    addresses at start (encAdd[i]='...' lines); without it every line is one
+                    event, as fits a journal
   --help            show this text
 Keys: R resets the over rings, D shows every speaker's level, H or ? shows the keys.
 Exit status: 0 after the window is closed (or Ctrl-C or SIGTERM once the JACK client is

@@ -115,11 +115,12 @@ std::string startMeter(const AppOptions& options, StopSignals& stopSignals,
         setenv("JACK_DEFAULT_SERVER", options.server->c_str(), 1);
     }
     if (options.reconnect) {
-        rejoin.emplace(options.clientName);
+        rejoin.emplace(options.clientName, options.verbose);
         gMorva = rejoin->openMeter();
     } else {
-        gMorva =
-            new MeterFacade(new jackaudio(false), options.clientName ? options.clientName->c_str() : nullptr);
+        auto* driver = new jackaudio(false);
+        driver->setPortLines(options.verbose);
+        gMorva = new MeterFacade(driver, options.clientName ? options.clientName->c_str() : nullptr);
     }
     const std::string asked = options.clientName.value_or(kDefaultClientName);
     const std::string given = gMorva->getClientName();
@@ -129,7 +130,9 @@ std::string startMeter(const AppOptions& options, StopSignals& stopSignals,
     }
     gMorva->start();
     printRunning(gMorva->isRunning());
-    for (int i = 0; i < 64; ++i) {
+    // The meters' addresses are fixed tokens that read like memory addresses: a journal is better
+    // without 64 of them at every start.
+    for (int i = 0; options.verbose && i < 64; ++i) {
         std::cout << "encAdd[" << i << "]='" << gMorva->getParamAddress(i) << "';" << std::endl;
     }
     if (options.connect && gMorva->isRunning()) {

@@ -46,12 +46,14 @@ renamed(std::vector<std::pair<std::string, std::string>> connections, const std:
 
 } // namespace
 
-ServerRejoin::ServerRejoin(std::optional<std::string> clientName) : fName(std::move(clientName)) {}
+ServerRejoin::ServerRejoin(std::optional<std::string> clientName, bool portLines)
+    : fName(std::move(clientName)), fPortLines(portLines) {}
 
 MeterFacade* ServerRejoin::openMeter() {
     fServerGone.store(false, std::memory_order_relaxed);
     fDriver = new ConnectionKeepingDriver();
     fDriver->setShutdownCallback(serverGone, this);
+    fDriver->setPortLines(fPortLines);
     MeterFacade* meter = new MeterFacade(fDriver, fName ? fName->c_str() : nullptr);
     if (*meter->getClientName()) {
         fName = meter->getClientName();

@@ -20,8 +20,9 @@ public:
     // How often the server is asked for while away, and the connections looked at while joined.
     static constexpr auto kTurn = std::chrono::milliseconds(250);
 
-    // The name asked for at start; none: the processor's own.
-    explicit ServerRejoin(std::optional<std::string> clientName);
+    // The name asked for at start; none: the processor's own. `portLines`: each meter's driver
+    // prints the server's physical ports when it joins.
+    ServerRejoin(std::optional<std::string> clientName, bool portLines);
 
     // A meter whose driver reports here when its server goes; not started.
     MeterFacade* openMeter();
@@ -35,7 +36,8 @@ private:
     MeterFacade* rejoin();
     void rememberConnections();
 
-    std::optional<std::string> fName;           // asked for again on rejoining: the one the server last gave
+    std::optional<std::string> fName; // asked for again on rejoining: the one the server last gave
+    bool fPortLines;
     ConnectionKeepingDriver* fDriver = nullptr; // the current meter's; owned by it
     // Set on JACK's notification thread; release/acquire: what the driver recorded of its dead
     // client before reporting is seen by the owner that deletes it.

@@ -56,7 +56,7 @@ TEST_F(DomeGauge64ServerFaults, ServerWithoutRoomForItsPortsLeavesItOpenInItsNoS
     ASSERT_TRUE(observer.opened());
 
     auto app = launch(server.name());
-    ASSERT_TRUE(app->waitForOutput("encAdd[63]=", kStartMs)) << app->output() << app->errors();
+    ASSERT_TRUE(app->waitForOutput("Morva is Running =0\n", kStartMs)) << app->output() << app->errors();
     EXPECT_NE(app->output().find("Morva is Running =0\n"), std::string::npos) << app->output();
     EXPECT_NE(app->errors().find("Cannot register port in_"), std::string::npos) << app->errors();
     const auto window = probe.find(kTitle, kStartMs);
