@@ -166,7 +166,8 @@ that holds images/ (the build folder). Close the window to quit.
                     addresses at start (encAdd[i]='...' lines); without it every line is one
                     event, as fits a journal
   --help            show this text
-Keys: R resets the over rings, D shows every speaker's level, H or ? shows the keys.
+Keys: R resets the over rings, D shows every speaker's level, Q the web view's address as a QR
+code, H or ? shows the keys.
 Exit status: 0 after the window is closed (or Ctrl-C or SIGTERM once the JACK client is
 open), 1 when the display, a picture or the web view's address cannot be opened or the JACK
 server shuts the client down (without --reconnect), 2 for a bad option or layout file, 130 or

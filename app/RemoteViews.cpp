@@ -123,10 +123,11 @@ std::unique_ptr<RemoteViews> RemoteViews::start(const AppOptions& options, const
             urls.push_back("http://" + host + ":" + std::to_string(endpoint.port()) + "/");
             std::cout << "web view: " << urls.back() << std::endl;
         }
+        views->fPhoneAddress = urlForPhones(urls);
         // Only for a person at a console: a journal or a log file gets the lines alone.
-        const auto code = isatty(STDOUT_FILENO) ? QrCode::encode(urlForPhones(urls)) : std::nullopt;
+        const auto code = isatty(STDOUT_FILENO) ? QrCode::encode(views->fPhoneAddress) : std::nullopt;
         if (code) {
-            std::cout << "web view for a phone: " << urlForPhones(urls) << "\n"
+            std::cout << "web view for a phone: " << views->fPhoneAddress << "\n"
                       << terminalQrCode(*code) << std::flush;
         }
     }

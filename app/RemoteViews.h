@@ -23,6 +23,10 @@ public:
                                               const MeterPlacement& placement);
     ~RemoteViews();
 
+    // The web view's address for a phone (the first listed that is not a loopback one); empty
+    // without a web view.
+    const std::string& phoneAddress() const { return fPhoneAddress; }
+
     // Reading loop: the turn's state, for whichever view next takes it. Never waits. The over
     // counts are those of latched speakers (0 once reset), so that a view sees resets too.
     void publish(const DomeScene& scene, const std::array<float, 64>& levelsDb, const OverLatch& overs);
@@ -34,4 +38,5 @@ private:
     SnapshotExchange fExchange;
     std::unique_ptr<WebServer> fWeb;
     std::unique_ptr<OscSender> fOsc;
+    std::string fPhoneAddress;
 };

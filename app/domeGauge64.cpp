@@ -10,6 +10,7 @@
 #include "display/DomeText.h"
 #include "display/DomeWindow.h"
 #include "display/FramePacer.h"
+#include "display/QrPanel.h"
 #include "dome/MeterAddresses.h"
 #include "dome/MeterLayout.h"
 #include "dome/MeterPlacement.h"
@@ -236,6 +237,9 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
             return 1;
         }
     }
+    const std::string phoneAddress = views ? views->phoneAddress() : std::string();
+    text.setWebAddress(phoneAddress);
+    const QrPanel qrCode(phoneAddress);
 
     LevelReader levels = levelReaderFor(options, placement);
     FramePacer pacer(options.framesPerSecond);
@@ -301,6 +305,9 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
         }
         if (pacer.shouldDraw(now, frameWanted || scene != shown)) {
             pictures.draw(window, scene);
+            if (scene.qrCode) {
+                qrCode.draw(window);
+            }
             text.draw(window, scene);
             window.display();
             shown = scene;
