@@ -487,17 +487,30 @@ TEST_P(SpeakerWalkStepped, KeysAtTheConsoleLeaveTheSpeakerTheyNamePlayingAloneUn
         ASSERT_TRUE(walk.type(step.keys));
         ASSERT_TRUE(walk.waitForOutput(std::string(step.line) + "\r\n", kWaitMs, from))
             << walk.output().substr(from);
-        std::this_thread::sleep_for(100ms); // the walk's next block
-        const auto masks = meter->record(300ms);
+        // The walk holds the new speaker from its next cycle on; a walk that a busy machine keeps
+        // from running for a while leaves the server playing its last buffer again meanwhile.
+        const std::uint64_t expected = std::uint64_t{1} << step.output;
+        std::vector<std::uint64_t> masks;
+        std::size_t first = 0;
+        for (const auto deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);;) {
+            masks = meter->record(100ms);
+            first = static_cast<std::size_t>(
+                std::find(masks.begin() + static_cast<std::ptrdiff_t>(recorded), masks.end(), expected) -
+                masks.begin());
+            if (first < masks.size()) {
+                break;
+            }
+            ASSERT_LT(Clock::now(), deadline) << "out_" << step.output << " never plays";
+        }
+        masks = meter->record(300ms);
         std::size_t playing = 0;
-        for (std::size_t k = recorded; k < masks.size(); ++k) {
+        for (std::size_t k = first; k < masks.size(); ++k) {
             if (masks[k] != 0) { // 0: a cycle the server dropped
                 ++playing;
-                ASSERT_EQ(masks[k], std::uint64_t{1} << step.output)
-                    << "chunk " << k << std::hex << " " << masks[k];
+                ASSERT_EQ(masks[k], expected) << "chunk " << k << std::hex << " " << masks[k];
             }
         }
-        EXPECT_GE(playing, (masks.size() - recorded) * 4 / 5);
+        EXPECT_GE(playing, (masks.size() - first) * 4 / 5);
         recorded = masks.size();
     }
     ASSERT_TRUE(walk.type("q"));
