@@ -359,7 +359,8 @@ TEST_F(SpeakerWalk, PortsPatternConnectsOutputsToTheMatchingInputsInOrder) {
     std::vector<std::string> argv = {DOMEGAUGE_WALK, "--name",  "dg_check",          "--server",
                                      server,         "--ports", "^dg_sink:in_(1|3)$"};
     ChildProcess walk(argv, "", {"JACK_DEFAULT_SERVER=domegauge_absent_" + std::to_string(getpid())});
-    ASSERT_TRUE(walk.waitForOutput("connected dg_check", kWaitMs)) << walk.output() << walk.errors();
+    // The line after the connections: the outputs that found no port.
+    ASSERT_TRUE(walk.waitForOutput("found no port", kWaitMs)) << walk.output() << walk.errors();
     EXPECT_NE(walk.output().find("connected dg_check:out_0..out_1 to dg_sink:in_1..dg_sink:in_3, the 2 input "
                                  "ports matching '^dg_sink:in_(1|3)$'\n"),
               std::string::npos)
