@@ -1,6 +1,7 @@
 #include "app/RemoteViews.h"
 
 #include "dome/MeterLayout.h"
+#include "osc/OscAddress.h"
 #include "osc/OscSender.h"
 #include "painting/LayoutPlan.h"
 #include "qr/QrCode.h"
@@ -108,10 +109,10 @@ std::unique_ptr<RemoteViews> RemoteViews::start(const AppOptions& options, const
     std::unique_ptr<RemoteViews> views(new RemoteViews);
     if (options.web) {
         try {
-            views->fWeb =
-                std::make_unique<WebServer>(options.web->host, options.web->port,
-                                            WebContent(clientName, windowLayout(placement), views->fExchange),
-                                            static_cast<std::size_t>(options.webViewers));
+            views->fWeb = std::make_unique<WebServer>(
+                options.web->host, options.web->port,
+                WebContent(clientName, windowLayout(placement), views->fExchange),
+                static_cast<std::size_t>(options.webViewers), options.webAllowHosts);
         } catch (const std::runtime_error& error) {
             std::cerr << "domeGauge64: --web: cannot listen on " << options.web->host << ":"
                       << options.web->port << ": " << error.what() << std::endl;
@@ -139,8 +140,8 @@ std::unique_ptr<RemoteViews> RemoteViews::start(const AppOptions& options, const
             std::cerr << "domeGauge64: --osc: " << error.what() << std::endl;
             return nullptr;
         }
-        std::cout << "OSC: /" << clientName << "/levels and /" << clientName << "/over to "
-                  << options.osc->host << ":" << options.osc->port << std::endl;
+        std::cout << "OSC: /" << oscAddressPart(clientName) << "/levels and /" << oscAddressPart(clientName)
+                  << "/over to " << options.osc->host << ":" << options.osc->port << std::endl;
     }
     return views;
 }
@@ -154,8 +155,10 @@ void RemoteViews::publish(const DomeScene& scene, const std::array<float, 64>& l
     snapshot.levels = levelsDb;
     snapshot.bands = scene.bands;
     snapshot.held = scene.held;
+    snapshot.truePeak = overs.truePeak();
     for (std::size_t n = 0; n < LevelSnapshot::kMeters; ++n) {
         snapshot.highest[n] = overs.highestSinceReset(n);
+        snapshot.latest[n] = overs.reading(n);
         snapshot.overs[n] = overs.latched(n) ? overs.overCount(n) : 0;
     }
     fExchange.offer(snapshot);

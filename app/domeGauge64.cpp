@@ -116,12 +116,13 @@ std::string startMeter(const AppOptions& options, StopSignals& stopSignals,
         setenv("JACK_DEFAULT_SERVER", options.server->c_str(), 1);
     }
     if (options.reconnect) {
-        rejoin.emplace(options.clientName, options.verbose);
+        rejoin.emplace(options.clientName, options.truePeak, options.verbose);
         gMorva = rejoin->openMeter();
     } else {
         auto* driver = new jackaudio(false);
         driver->setPortLines(options.verbose);
-        gMorva = new MeterFacade(driver, options.clientName ? options.clientName->c_str() : nullptr);
+        gMorva = new MeterFacade(driver, options.clientName ? options.clientName->c_str() : nullptr,
+                                 options.truePeak);
     }
     const std::string asked = options.clientName.value_or(kDefaultClientName);
     const std::string given = gMorva->getClientName();
@@ -164,7 +165,7 @@ LevelReader levelReaderFor(const AppOptions& options, const MeterPlacement& plac
 int runWithoutWindow(const AppOptions& options, const MeterPlacement& placement, StopSignals& stopSignals) {
     std::optional<ServerRejoin> rejoin;
     const std::string clientName = startMeter(options, stopSignals, rejoin);
-    OverLatch overs(options.overThresholdDb);
+    OverLatch overs(options.overThresholdDb, options.truePeak);
     std::unique_ptr<RemoteViews> views = RemoteViews::start(options, clientName, placement);
     const bool started = views != nullptr;
     if (started) {
@@ -228,7 +229,7 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
     std::optional<ServerRejoin> rejoin;
     const std::string clientName = startMeter(options, stopSignals, rejoin);
     dome.setTitle(titleFor(clientName));
-    DomeInteraction interaction(options.overThresholdDb, Clock::now(), placement);
+    DomeInteraction interaction(options.overThresholdDb, Clock::now(), placement, options.truePeak);
     std::unique_ptr<RemoteViews> views;
     if (options.web || options.osc) {
         views = RemoteViews::start(options, clientName, placement);

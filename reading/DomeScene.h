@@ -17,6 +17,7 @@ struct DomeScene {
     bool help = false;             // the keys
     bool qrCode = false;           // the web view's address as a QR code, over everything
     bool running = false;          // audio runs: marks are shown, the no-server note is not
+    bool truePeak = false;         // the hover's highest and the readouts are true peaks (dBTP)
 
     bool operator==(const DomeScene&) const = default;
 };
