@@ -4,6 +4,7 @@
 #include "osc/OscAddress.h"
 #include "osc/OscSender.h"
 #include "painting/LayoutPlan.h"
+#include "processing/MeterKernels.h"
 #include "qr/QrCode.h"
 #include "qr/TerminalQrCode.h"
 #include "web/WebServer.h"
@@ -12,6 +13,7 @@
 #include <netdb.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -102,11 +104,24 @@ std::string urlForPhones(const std::vector<std::string>& urls) {
     return urls.empty() ? std::string() : urls.front();
 }
 
+// What the views are told while the meter has heard nothing: the floor, and no over. A channel
+// without a speaker (NaN) stays without a level.
+LevelSnapshot silence(bool running, const std::array<float, 64>& levelsDb) {
+    LevelSnapshot snapshot;
+    snapshot.running = running;
+    for (std::size_t n = 0; n < LevelSnapshot::kMeters; ++n) {
+        snapshot.levels[n] = snapshot.highest[n] = std::isnan(levelsDb[n]) ? levelsDb[n] : kMeterFloorDb;
+    }
+    return snapshot;
+}
+
 } // namespace
 
 std::unique_ptr<RemoteViews> RemoteViews::start(const AppOptions& options, const std::string& clientName,
                                                 const MeterPlacement& placement) {
     std::unique_ptr<RemoteViews> views(new RemoteViews);
+    // Until the reading loop's first turn, a viewer that comes at once reads this.
+    views->fExchange.offer(silence(false, {}));
     if (options.web) {
         try {
             views->fWeb = std::make_unique<WebServer>(
@@ -149,7 +164,16 @@ std::unique_ptr<RemoteViews> RemoteViews::start(const AppOptions& options, const
 RemoteViews::~RemoteViews() = default;
 
 void RemoteViews::publish(const DomeScene& scene, const std::array<float, 64>& levelsDb,
-                          const OverLatch& overs) {
+                          const OverLatch& overs, Clock::time_point now) {
+    if (scene.running && !fWasRunning) {
+        // From the meter's start-up reading down to the floor, as the over latch reckons the fall.
+        fFallEnds = now + OverLatch::startSweepFor(kMeterFloorDb);
+    }
+    fWasRunning = scene.running;
+    if (!scene.running || now < fFallEnds) {
+        fExchange.offer(silence(scene.running, levelsDb));
+        return;
+    }
     LevelSnapshot snapshot;
     snapshot.running = scene.running;
     snapshot.levels = levelsDb;
