@@ -236,7 +236,8 @@ TEST_F(DomeGauge64ServerFaults, WithReconnectItJoinsAServerThatStartsAfterIt) {
     PrivateJackServer server("domegauge_app_late", 2, 2);
     ASSERT_TRUE(server.ready());
     server.kill();
-    auto app = launch(server.name(), {"--reconnect"});
+    // --verbose: its address lines say that it has started, before any running line.
+    auto app = launch(server.name(), {"--reconnect", "--verbose"});
     ASSERT_TRUE(app->waitForOutput("encAdd[63]=", kStartMs)) << app->output() << app->errors();
     ASSERT_TRUE(probe.find(kTitle, kStartMs).has_value()) << app->errors();
     EXPECT_EQ(app->output().find("Morva is Running"), std::string::npos)
