@@ -10,6 +10,7 @@
 #include "display/DomeText.h"
 #include "display/DomeWindow.h"
 #include "display/FramePacer.h"
+#include "display/QrPanel.h"
 #include "dome/MeterAddresses.h"
 #include "dome/MeterLayout.h"
 #include "dome/MeterPlacement.h"
@@ -135,12 +136,13 @@ std::string startMeter(const AppOptions& options, StopSignals& stopSignals,
     }
     if (options.reconnect) {
         gRunningLine.followRejoins();
-        rejoin.emplace(options.clientName, options.truePeak);
+        rejoin.emplace(options.clientName, options.truePeak, options.verbose);
         gMorva = rejoin->openMeter();
     } else {
-        gMorva =
-            new MeterFacade(new jackaudio(false), options.clientName ? options.clientName->c_str() : nullptr,
-                            options.truePeak);
+        auto* driver = new jackaudio(false);
+        driver->setPortLines(options.verbose);
+        gMorva = new MeterFacade(driver, options.clientName ? options.clientName->c_str() : nullptr,
+                                 options.truePeak);
     }
     const std::string asked = options.clientName.value_or(kDefaultClientName);
     const std::string given = gMorva->getClientName();
@@ -150,7 +152,9 @@ std::string startMeter(const AppOptions& options, StopSignals& stopSignals,
     }
     gMorva->start();
     gRunningLine.show(gMorva->isRunning());
-    for (int i = 0; i < 64; ++i) {
+    // The meters' addresses are fixed tokens that read like memory addresses: a journal is better
+    // without 64 of them at every start.
+    for (int i = 0; options.verbose && i < 64; ++i) {
         std::cout << "encAdd[" << i << "]='" << gMorva->getParamAddress(i) << "';" << std::endl;
     }
     if (options.connect && gMorva->isRunning()) {
@@ -256,6 +260,9 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
             return 1;
         }
     }
+    const std::string phoneAddress = views ? views->phoneAddress() : std::string();
+    text.setWebAddress(phoneAddress);
+    const QrPanel qrCode(phoneAddress);
 
     LevelReader levels = levelReaderFor(options, placement);
     FramePacer pacer(options.framesPerSecond);
@@ -321,6 +328,9 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
         }
         if (pacer.shouldDraw(now, frameWanted || scene != shown)) {
             pictures.draw(window, scene);
+            if (scene.qrCode) {
+                qrCode.draw(window);
+            }
             text.draw(window, scene);
             window.display();
             shown = scene;
