@@ -25,8 +25,8 @@ WebServer::WebServer(const std::string& address, unsigned short port, WebContent
     } catch (const boost::system::system_error& error) {
         throw std::runtime_error(error.code().message());
     }
-    // New viewers always find a frame to start from, changed or not.
-    fViewers.broadcast(std::make_shared<const std::string>(fContent.levels()));
+    // New viewers always find a state to start from, changed or not.
+    fViewers.publish(fContent.levels());
     acceptNext();
     sendFrames();
     fThread = std::thread([this] { fNetwork.run(); });
@@ -58,18 +58,13 @@ void WebServer::acceptNext() {
 }
 
 // The levels go to the viewers when what they show changed, as soon as the frame interval allows,
-// and unchanged at least once a second. Looking far more often than frames may go keeps a change
+// and not at all while nothing changes. Looking far more often than frames may go keeps a change
 // from waiting for a turn of its own besides.
 void WebServer::sendFrames() {
     const auto now = std::chrono::steady_clock::now();
-    const auto sinceSent = now - fLastFrameSent;
-    if (sinceSent >= weblimits::kFrameInterval) {
-        std::optional<std::string> changed = fContent.changedLevels(fSeen);
-        if (changed && (!fViewers.latest() || *fViewers.latest() != *changed)) {
-            fViewers.broadcast(std::make_shared<const std::string>(std::move(*changed)));
-            fLastFrameSent = now;
-        } else if (sinceSent >= weblimits::kLongestSilence && fViewers.latest()) {
-            fViewers.broadcast(fViewers.latest());
+    if (now - fLastFrameSent >= weblimits::kFrameInterval) {
+        const std::optional<std::string> changed = fContent.changedLevels(fSeen);
+        if (changed && fViewers.publish(*changed)) {
             fLastFrameSent = now;
         }
     }
