@@ -1,0 +1,22 @@
+// How a drawn frame reaches the screen when only some rectangles of it changed: the cheapest way
+// the display offers, and the whole frame where it offers none.
+#pragma once
+
+#include <string_view>
+
+enum class PresentPath {
+    wholeFrame,    // swap the whole back buffer: every pixel copied, the only way everywhere
+    copySubBuffer, // copy only the changed rectangles from the back to the front buffer
+    bufferAge,     // swap, after redrawing what changed in the back buffer since it was last shown
+};
+
+// The presentation paths the current GLX context's display offers, best first; wholeFrame last,
+// always. `extensions` is the GLX extension string of the display.
+struct PresentChoice {
+    bool copySubBuffer = false;
+    bool bufferAge = false;
+};
+PresentChoice presentChoiceOf(std::string_view extensions);
+
+// The one line --verbose prints: "present: NAME (why)".
+std::string_view presentPathName(PresentPath path);
