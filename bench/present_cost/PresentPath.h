@@ -10,13 +10,13 @@ enum class PresentPath {
     bufferAge,     // swap, after redrawing what changed in the back buffer since it was last shown
 };
 
-// The presentation paths the current GLX context's display offers, best first; wholeFrame last,
-// always. `extensions` is the GLX extension string of the display.
+// Which of the partial ways a display offers, from its GLX extension string; the whole frame is
+// always there.
 struct PresentChoice {
     bool copySubBuffer = false;
     bool bufferAge = false;
 };
 PresentChoice presentChoiceOf(std::string_view extensions);
 
-// The one line --verbose prints: "present: NAME (why)".
+// What the path does, in the words a person reading a log understands.
 std::string_view presentPathName(PresentPath path);
