@@ -3,10 +3,10 @@
 #pragma once
 
 #include "app/AppOptions.h"
-#include "app/DomeScene.h"
-#include "app/MeterPlacement.h"
-#include "app/OverLatch.h"
+#include "dome/MeterPlacement.h"
 #include "live/SnapshotExchange.h"
+#include "reading/DomeScene.h"
+#include "reading/OverLatch.h"
 
 #include <array>
 #include <memory>
