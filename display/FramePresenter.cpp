@@ -1,0 +1,75 @@
+#include "display/FramePresenter.h"
+
+#include <SFML/OpenGL.hpp>
+// After SFML: Xlib's macros (None, ...) would clash with its names.
+#include <GL/glx.h>
+
+#include <string_view>
+
+namespace {
+
+using CopySubBuffer = void (*)(Display*, GLXDrawable, int x, int y, int width, int height);
+
+// An extension string holds names separated by spaces; one name may begin another.
+bool hasExtension(std::string_view extensions, std::string_view name) {
+    for (std::size_t at = extensions.find(name); at != std::string_view::npos;
+         at = extensions.find(name, at + 1)) {
+        const std::size_t end = at + name.size();
+        if ((at == 0 || extensions[at - 1] == ' ') && (end == extensions.size() || extensions[end] == ' ')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// GL counts rows from the bottom.
+int rowsFromBottom(const sf::RenderWindow& window, sf::IntRect area) {
+    return static_cast<int>(window.getSize().y) - area.top - area.height;
+}
+
+} // namespace
+
+void FramePresenter::attach(sf::RenderWindow& window) {
+    fCopySubBuffer = nullptr;
+    fClipped = false;
+    if (!window.setActive(true)) {
+        return;
+    }
+    Display* display = glXGetCurrentDisplay();
+    if (!display || glXGetCurrentDrawable() == 0) {
+        return;
+    }
+    const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
+    if (extensions && hasExtension(extensions, "GLX_MESA_copy_sub_buffer")) {
+        fCopySubBuffer = glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA"));
+    }
+}
+
+void FramePresenter::clip(sf::RenderWindow& window, sf::IntRect area) {
+    if (!partial() || !window.setActive(true)) {
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area.left, rowsFromBottom(window, area), area.width, area.height);
+    fClipped = true;
+}
+
+void FramePresenter::present(sf::RenderWindow& window, sf::IntRect area) {
+    if (!partial() || !window.setActive(true)) {
+        window.display();
+        return;
+    }
+    if (fClipped) {
+        glDisable(GL_SCISSOR_TEST);
+        fClipped = false;
+    }
+    // The copy flushes what was drawn first, as a swap would.
+    reinterpret_cast<CopySubBuffer>(fCopySubBuffer)(glXGetCurrentDisplay(), glXGetCurrentDrawable(),
+                                                    area.left, rowsFromBottom(window, area), area.width,
+                                                    area.height);
+}
+
+std::string_view FramePresenter::pathName() const {
+    return partial() ? "changed rectangles, copied to the screen (GLX_MESA_copy_sub_buffer)"
+                     : "whole frames, swapped (the display copies no part of a frame)";
+}
