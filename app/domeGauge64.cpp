@@ -90,7 +90,6 @@ public:
         fLast = now;
         fPartial += whole ? 0 : 1;
     }
-    bool any() const { return fFrames > 0; }
     ~FrameCount() {
         if (fReport) {
             const double seconds = std::chrono::duration<double>(fLast - fFirst).count();
@@ -321,7 +320,8 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
             // Anything but a changed scene (an event, a sharper background, a frame gone stale, the
             // first) is drawn whole: the window's pixels may then be anything.
             FrameDamage damage = frameDamage(shown, scene, placement, dome.sceneArea(), size);
-            const bool whole = !presenter.partial() || frameWanted || !frames.any() || damage.whole;
+            const bool whole =
+                !presenter.canDrawInPart(window) || !pictures.drawableInPart() || frameWanted || damage.whole;
             if (!whole && damage.area.width == 0) {
                 // Nothing that shows changed (a frame gone stale): the buffer holds the frame shown,
                 // and showing it again repaints a window that was covered.

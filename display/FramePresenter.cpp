@@ -32,6 +32,7 @@ int rowsFromBottom(const sf::RenderWindow& window, sf::IntRect area) {
 void FramePresenter::attach(sf::RenderWindow& window) {
     fCopySubBuffer = nullptr;
     fClipped = false;
+    fBackHoldsFrame = false;
     if (!window.setActive(true)) {
         return;
     }
@@ -63,6 +64,15 @@ void FramePresenter::present(sf::RenderWindow& window, sf::IntRect area) {
         glDisable(GL_SCISSOR_TEST);
         fClipped = false;
     }
+    if (window.getSize() != fShownSize) {
+        window.display();
+        fShownSize = window.getSize();
+        fBackHoldsFrame = false;
+        return;
+    }
+    // Whatever was drawn in part was drawn over the last frame shown, whole.
+    fBackHoldsFrame = fBackHoldsFrame || area == sf::IntRect(0, 0, static_cast<int>(fShownSize.x),
+                                                             static_cast<int>(fShownSize.y));
     // The copy flushes what was drawn first, as a swap would.
     reinterpret_cast<CopySubBuffer>(fCopySubBuffer)(glXGetCurrentDisplay(), glXGetCurrentDrawable(),
                                                     area.left, rowsFromBottom(window, area), area.width,

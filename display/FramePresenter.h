@@ -16,12 +16,19 @@ public:
     // gives it another context.
     void attach(sf::RenderWindow& window);
 
-    // Whether a frame may be drawn and shown in part.
+    // Whether the display can show part of a frame at all.
     bool partial() const { return fCopySubBuffer != nullptr; }
+    // Whether the next frame may be drawn in part: the back buffer holds the last frame shown, at
+    // the window's present size.
+    bool canDrawInPart(const sf::RenderWindow& window) const {
+        return partial() && fBackHoldsFrame && window.getSize() == fShownSize;
+    }
 
     // Until the frame is shown, drawing reaches only `area` (window pixels, y downwards).
     void clip(sf::RenderWindow& window, sf::IntRect area);
-    // Shows `area` of the frame drawn (the whole window for a whole frame) and lifts the clip.
+    // Shows `area` of the frame drawn (the whole window for a whole frame) and lifts the clip. A
+    // frame of a new size is swapped instead, which gives the buffers that size; the back buffer
+    // then holds nothing known, and the next frame is drawn whole.
     void present(sf::RenderWindow& window, sf::IntRect area);
 
     // In the words of the frame statistics.
@@ -31,4 +38,6 @@ private:
     // The display's glXCopySubBufferMESA, or none; typed where X's types are known.
     void (*fCopySubBuffer)() = nullptr;
     bool fClipped = false;
+    bool fBackHoldsFrame = false;
+    sf::Vector2u fShownSize;
 };
