@@ -320,8 +320,8 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
             // Anything but a changed scene (an event, a sharper background, a frame gone stale, the
             // first) is drawn whole: the window's pixels may then be anything.
             FrameDamage damage = frameDamage(shown, scene, placement, dome.sceneArea(), size);
-            const bool whole =
-                !presenter.canDrawInPart(window) || !pictures.drawableInPart() || frameWanted || damage.whole;
+            const bool whole = !presenter.canDrawInPart(window) || !pictures.drawableInPart() ||
+                               frameWanted || damage.whole || now - fitted < kSizeHolds;
             if (!whole && damage.area.width == 0) {
                 // Nothing that shows changed (a frame gone stale): the buffer holds the frame shown,
                 // and showing it again repaints a window that was covered.
@@ -334,7 +334,7 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
                 drawWhole();
                 check.compare(window, drawWhole);
             }
-            presenter.present(window, damage.area);
+            presenter.present(window, damage.area, now - fitted >= kSizeHolds);
             shown = scene;
             frameWanted = false;
             pacer.frameDrawn(now);

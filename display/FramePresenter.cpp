@@ -55,7 +55,23 @@ void FramePresenter::clip(sf::RenderWindow& window, sf::IntRect area) {
     fClipped = true;
 }
 
-void FramePresenter::present(sf::RenderWindow& window, sf::IntRect area) {
+// The window's size as the X server has it now, which the renderer's buffers follow at each frame
+// and the window's events report only later: a copy must never reach outside those buffers.
+static sf::Vector2u serverSize(Display* display, GLXDrawable drawable) {
+    ::Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    if (!XGetGeometry(display, drawable, &root, &x, &y, &width, &height, &border, &depth)) {
+        return {};
+    }
+    return {width, height};
+}
+
+void FramePresenter::present(sf::RenderWindow& window, sf::IntRect area, bool sizeHolds) {
     if (!partial() || !window.setActive(true)) {
         window.display();
         return;
@@ -64,7 +80,8 @@ void FramePresenter::present(sf::RenderWindow& window, sf::IntRect area) {
         glDisable(GL_SCISSOR_TEST);
         fClipped = false;
     }
-    if (window.getSize() != fShownSize) {
+    if (!sizeHolds || window.getSize() != fShownSize ||
+        serverSize(glXGetCurrentDisplay(), glXGetCurrentDrawable()) != window.getSize()) {
         window.display();
         fShownSize = window.getSize();
         fBackHoldsFrame = false;

@@ -27,9 +27,10 @@ public:
     // Until the frame is shown, drawing reaches only `area` (window pixels, y downwards).
     void clip(sf::RenderWindow& window, sf::IntRect area);
     // Shows `area` of the frame drawn (the whole window for a whole frame) and lifts the clip. A
-    // frame of a new size is swapped instead, which gives the buffers that size; the back buffer
-    // then holds nothing known, and the next frame is drawn whole.
-    void present(sf::RenderWindow& window, sf::IntRect area);
+    // frame of a new size, or one drawn while the size is still changing (`sizeHolds` false: a
+    // drag), is swapped instead, which gives the buffers the window's size; the back buffer then
+    // holds nothing known, and the next frame is drawn whole.
+    void present(sf::RenderWindow& window, sf::IntRect area, bool sizeHolds);
 
     // In the words of the frame statistics.
     std::string_view pathName() const;
