@@ -6,20 +6,32 @@
 
 #include "reading/OverLatch.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 
 namespace {
 
 constexpr std::array kOptions = {
-    OptionSpec{"--name", OptionSpec::Kind::value},     OptionSpec{"--server", OptionSpec::Kind::value},
-    OptionSpec{"--connect", OptionSpec::Kind::value},  OptionSpec{"--hold", OptionSpec::Kind::value},
-    OptionSpec{"--fps", OptionSpec::Kind::value},      OptionSpec{"--over", OptionSpec::Kind::value},
-    OptionSpec{"--size", OptionSpec::Kind::value},     OptionSpec{"--fullscreen", OptionSpec::Kind::flag},
-    OptionSpec{"--web", OptionSpec::Kind::value},      OptionSpec{"--web-viewers", OptionSpec::Kind::value},
-    OptionSpec{"--osc", OptionSpec::Kind::value},      OptionSpec{"--no-window", OptionSpec::Kind::flag},
-    OptionSpec{"--reconnect", OptionSpec::Kind::flag}, OptionSpec{"--layout", OptionSpec::Kind::value},
-    OptionSpec{"--help", OptionSpec::Kind::stop},      OptionSpec{"-h", OptionSpec::Kind::stop},
+    OptionSpec{"--name", OptionSpec::Kind::value},
+    OptionSpec{"--server", OptionSpec::Kind::value},
+    OptionSpec{"--connect", OptionSpec::Kind::value},
+    OptionSpec{"--hold", OptionSpec::Kind::value},
+    OptionSpec{"--fps", OptionSpec::Kind::value},
+    OptionSpec{"--over", OptionSpec::Kind::value},
+    OptionSpec{"--size", OptionSpec::Kind::value},
+    OptionSpec{"--fullscreen", OptionSpec::Kind::flag},
+    OptionSpec{"--web", OptionSpec::Kind::value},
+    OptionSpec{"--web-viewers", OptionSpec::Kind::value},
+    OptionSpec{"--osc", OptionSpec::Kind::value},
+    OptionSpec{"--no-window", OptionSpec::Kind::flag},
+    OptionSpec{"--reconnect", OptionSpec::Kind::flag},
+    OptionSpec{"--layout", OptionSpec::Kind::value},
+    OptionSpec{"--true-peak", OptionSpec::Kind::flag},
+    OptionSpec{"--web-allow-host", OptionSpec::Kind::value},
+    OptionSpec{"--help", OptionSpec::Kind::stop},
+    OptionSpec{"-h", OptionSpec::Kind::stop},
 };
 
 // "WxH" with both sides within the window's limits.
@@ -78,6 +90,8 @@ std::optional<std::string> apply(std::string_view name, std::string_view value, 
             return quoted(value) + " is not a level -30..10 dB";
         }
         options.overThresholdDb = static_cast<float>(*db);
+    } else if (name == "--true-peak") {
+        options.truePeak = true;
     } else if (name == "--size") {
         if (!readWindowSize(value, options)) {
             return quoted(value) + " is not a size WxH of at least 301x226";
@@ -96,6 +110,14 @@ std::optional<std::string> apply(std::string_view name, std::string_view value, 
             return quoted(value) + " is not a number of viewers 1..256";
         }
         options.webViewers = *viewers;
+    } else if (name == "--web-allow-host") {
+        const bool hostName = !value.empty() && std::all_of(value.begin(), value.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.';
+        });
+        if (!hostName) {
+            return quoted(value) + " is not a host name";
+        }
+        options.webAllowHosts.emplace_back(value);
     } else if (name == "--no-window") {
         options.noWindow = true;
     } else if (name == "--reconnect") {
@@ -133,7 +155,8 @@ AppCommand parseAppOptions(const std::vector<std::string>& arguments) {
 const char* appUsage() {
     return R"(Usage: domeGauge64 [OPTION]...
 Shows the levels of the 64 inputs of a JACK client over a plan of the dome. Run it from a folder
-that holds images/ (the build folder). Close the window to quit.
+that holds images/ (the build folder), or name that folder in DOMEGAUGE_DATA_DIR; files named
+on the command line are relative to the folder it was started in. Close the window to quit.
 
   --name NAME       the JACK client name (default peakwatch); when it is taken JACK adds a
                     number; the title shows any name other than peakwatch
@@ -146,6 +169,11 @@ that holds images/ (the build folder). Close the window to quit.
   --fps N           the highest redraw rate, 1..1000 frames per second (default 30)
   --over DB         the over threshold, -30..10 dB (default 0, full scale): a speaker whose
                     level reaches it keeps an over ring until reset (R: all; a click: that one)
+  --true-peak       overs, highest levels and readouts in true peak (dBTP): the level of the
+                    signal reconstructed between the samples, which converters clip even when
+                    no sample reaches full scale; use it when an over must mean a clip
+                    downstream; it costs about 2 ns per channel-frame (under 1% of a core for
+                    64 channels at 48 kHz); the marks keep the sample peak
   --size WxH        the window's starting size (default 601x451, at least 301x226); the
                     window can be resized, and the dome scales to fit
   --fullscreen      start full screen (F11 switches, Esc leaves)
@@ -153,7 +181,10 @@ that holds images/ (the build folder). Close the window to quit.
                     (ADDRESS defaults to 127.0.0.1; 0.0.0.0 opens it to the network; PORT 0
                     takes a free one); also /levels.json and a WebSocket at /levels
   --web-viewers N   the web view's viewers at once, 1..256 (default 32); one more is refused
-  --osc HOST:PORT   send /NAME/levels (64 floats, dB) and /NAME/over (channel, count) over OSC
+  --web-allow-host NAME  answer requests for NAME too (a name in the local DNS or a proxy's);
+                    the web view answers only its addresses and the machine's own names
+  --osc HOST:PORT   send /NAME/levels (64 floats, dB; with --true-peak the last true peaks,
+                    dBTP) and /NAME/over (channel, count) over OSC
   --no-window       run without a window or display, for --web or --osc alone
   --reconnect       when the JACK server stops (or is not there at start), wait for it and
                     rejoin under the same name with the connections the meter had

@@ -1,14 +1,17 @@
 #include "app/RemoteViews.h"
 
 #include "dome/MeterLayout.h"
+#include "osc/OscAddress.h"
 #include "osc/OscSender.h"
 #include "painting/LayoutPlan.h"
+#include "processing/MeterKernels.h"
 #include "web/WebServer.h"
 
 #include <ifaddrs.h>
 #include <netdb.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -89,17 +92,30 @@ std::vector<std::string> hostsToOpen(const boost::asio::ip::address& listening) 
     return hosts;
 }
 
+// What the views are told while the meter has heard nothing: the floor, and no over. A channel
+// without a speaker (NaN) stays without a level.
+LevelSnapshot silence(bool running, const std::array<float, 64>& levelsDb) {
+    LevelSnapshot snapshot;
+    snapshot.running = running;
+    for (std::size_t n = 0; n < LevelSnapshot::kMeters; ++n) {
+        snapshot.levels[n] = snapshot.highest[n] = std::isnan(levelsDb[n]) ? levelsDb[n] : kMeterFloorDb;
+    }
+    return snapshot;
+}
+
 } // namespace
 
 std::unique_ptr<RemoteViews> RemoteViews::start(const AppOptions& options, const std::string& clientName,
                                                 const MeterPlacement& placement) {
     std::unique_ptr<RemoteViews> views(new RemoteViews);
+    // Until the reading loop's first turn, a viewer that comes at once reads this.
+    views->fExchange.offer(silence(false, {}));
     if (options.web) {
         try {
-            views->fWeb =
-                std::make_unique<WebServer>(options.web->host, options.web->port,
-                                            WebContent(clientName, windowLayout(placement), views->fExchange),
-                                            static_cast<std::size_t>(options.webViewers));
+            views->fWeb = std::make_unique<WebServer>(
+                options.web->host, options.web->port,
+                WebContent(clientName, windowLayout(placement), views->fExchange),
+                static_cast<std::size_t>(options.webViewers), options.webAllowHosts);
         } catch (const std::runtime_error& error) {
             std::cerr << "domeGauge64: --web: cannot listen on " << options.web->host << ":"
                       << options.web->port << ": " << error.what() << std::endl;
@@ -118,8 +134,8 @@ std::unique_ptr<RemoteViews> RemoteViews::start(const AppOptions& options, const
             std::cerr << "domeGauge64: --osc: " << error.what() << std::endl;
             return nullptr;
         }
-        std::cout << "OSC: /" << clientName << "/levels and /" << clientName << "/over to "
-                  << options.osc->host << ":" << options.osc->port << std::endl;
+        std::cout << "OSC: /" << oscAddressPart(clientName) << "/levels and /" << oscAddressPart(clientName)
+                  << "/over to " << options.osc->host << ":" << options.osc->port << std::endl;
     }
     return views;
 }
@@ -127,14 +143,25 @@ std::unique_ptr<RemoteViews> RemoteViews::start(const AppOptions& options, const
 RemoteViews::~RemoteViews() = default;
 
 void RemoteViews::publish(const DomeScene& scene, const std::array<float, 64>& levelsDb,
-                          const OverLatch& overs) {
+                          const OverLatch& overs, Clock::time_point now) {
+    if (scene.running && !fWasRunning) {
+        // From the meter's start-up reading down to the floor, as the over latch reckons the fall.
+        fFallEnds = now + OverLatch::startSweepFor(kMeterFloorDb);
+    }
+    fWasRunning = scene.running;
+    if (!scene.running || now < fFallEnds) {
+        fExchange.offer(silence(scene.running, levelsDb));
+        return;
+    }
     LevelSnapshot snapshot;
     snapshot.running = scene.running;
     snapshot.levels = levelsDb;
     snapshot.bands = scene.bands;
     snapshot.held = scene.held;
+    snapshot.truePeak = overs.truePeak();
     for (std::size_t n = 0; n < LevelSnapshot::kMeters; ++n) {
         snapshot.highest[n] = overs.highestSinceReset(n);
+        snapshot.latest[n] = overs.reading(n);
         snapshot.overs[n] = overs.latched(n) ? overs.overCount(n) : 0;
     }
     fExchange.offer(snapshot);

@@ -9,6 +9,7 @@
 #include "reading/OverLatch.h"
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -23,12 +24,20 @@ public:
                                               const MeterPlacement& placement);
     ~RemoteViews();
 
+    using Clock = std::chrono::steady_clock;
+
     // Reading loop: the turn's state, for whichever view next takes it. Never waits. The over
-    // counts are those of latched speakers (0 once reset), so that a view sees resets too.
-    void publish(const DomeScene& scene, const std::array<float, 64>& levelsDb, const OverLatch& overs);
+    // counts are those of latched speakers (0 once reset), so that a view sees resets too. Without
+    // audio, and while the meter's start-up fall lasts (at every start on a server), the views are
+    // told the floor and no over: the fall is drawn in the window, but it was never a sound.
+    void publish(const DomeScene& scene, const std::array<float, 64>& levelsDb, const OverLatch& overs,
+                 Clock::time_point now);
 
 private:
     RemoteViews() = default;
+
+    bool fWasRunning = false;
+    Clock::time_point fFallEnds;
 
     // Declared first, so that the senders reading it end before it does.
     SnapshotExchange fExchange;

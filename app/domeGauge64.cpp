@@ -17,6 +17,7 @@
 #include "dome/MeterLayout.h"
 #include "dome/MeterPlacement.h"
 #include "layout/LayoutFileReader.h"
+#include "processing/MeterKernels.h"
 #include "reading/DomeScene.h"
 #include "reading/LevelReader.h"
 #include "reading/MeterFacade.h"
@@ -51,9 +52,27 @@ const std::string kTitle = "domeGauge64";
 // server's graph for a second or more and makes its shutdown wait.
 MeterFacade* gMorva = nullptr;
 
-void printRunning(bool running) {
-    std::cout << "Morva is Running =" << (running ? 1 : 0) << std::endl;
-}
+// "Morva is Running =1" when the meter starts and "=0" when it stops, whether it ran or not. Under
+// --reconnect the line follows the meter instead: "=1" each time it comes to run on a server and
+// "=0" each time it stops running, in order, and nothing before it has found a server.
+class RunningLine {
+public:
+    void followRejoins() {
+        fFollowing = true;
+        fShown = false;
+    }
+    void show(bool running) {
+        if (!fFollowing || fShown != running) {
+            std::cout << "Morva is Running =" << (running ? 1 : 0) << std::endl;
+            fShown = running;
+        }
+    }
+
+private:
+    bool fFollowing = false;
+    bool fShown = false;
+};
+RunningLine gRunningLine;
 
 using DisplayConnection = std::unique_ptr<Display, int (*)(Display*)>;
 
@@ -124,11 +143,13 @@ std::string startMeter(const AppOptions& options, StopSignals& stopSignals,
         setenv("JACK_DEFAULT_SERVER", options.server->c_str(), 1);
     }
     if (options.reconnect) {
-        rejoin.emplace(options.clientName);
+        gRunningLine.followRejoins();
+        rejoin.emplace(options.clientName, options.truePeak);
         gMorva = rejoin->openMeter();
     } else {
         gMorva =
-            new MeterFacade(new jackaudio(false), options.clientName ? options.clientName->c_str() : nullptr);
+            new MeterFacade(new jackaudio(false), options.clientName ? options.clientName->c_str() : nullptr,
+                            options.truePeak);
     }
     const std::string asked = options.clientName.value_or(kDefaultClientName);
     const std::string given = gMorva->getClientName();
@@ -137,7 +158,7 @@ std::string startMeter(const AppOptions& options, StopSignals& stopSignals,
                   << std::endl;
     }
     gMorva->start();
-    printRunning(gMorva->isRunning());
+    gRunningLine.show(gMorva->isRunning());
     for (int i = 0; i < 64; ++i) {
         std::cout << "encAdd[" << i << "]='" << gMorva->getParamAddress(i) << "';" << std::endl;
     }
@@ -151,7 +172,7 @@ std::string startMeter(const AppOptions& options, StopSignals& stopSignals,
 void stopMeter(const OverLatch& overs) {
     gMorva->stop();
     std::cout << overs.report();
-    printRunning(gMorva->isRunning());
+    gRunningLine.show(gMorva->isRunning());
     delete gMorva;
     gMorva = nullptr;
 }
@@ -169,12 +190,14 @@ LevelReader levelReaderFor(const AppOptions& options, const MeterPlacement& plac
 int runWithoutWindow(const AppOptions& options, const MeterPlacement& placement, StopSignals& stopSignals) {
     std::optional<ServerRejoin> rejoin;
     const std::string clientName = startMeter(options, stopSignals, rejoin);
-    OverLatch overs(options.overThresholdDb);
+    OverLatch overs(options.overThresholdDb, options.truePeak);
     std::unique_ptr<RemoteViews> views = RemoteViews::start(options, clientName, placement);
     const bool started = views != nullptr;
     if (started) {
         LevelReader levels = levelReaderFor(options, placement);
-        const Clock::time_point sweepEnds = Clock::now() + OverLatch::startSweepFor(options.overThresholdDb);
+        const Clock::time_point audioStarted = Clock::now();
+        const Clock::time_point sweepEnds = audioStarted + OverLatch::startSweepFor(options.overThresholdDb);
+        const Clock::time_point fallEnds = audioStarted + OverLatch::startSweepFor(kMeterFloorDb);
         // Ten milliseconds: well within the web view's frame and OSC's, which look at what the
         // turns leave; reading 64 levels costs next to nothing.
         constexpr int kTurnMs = 10;
@@ -182,14 +205,14 @@ int runWithoutWindow(const AppOptions& options, const MeterPlacement& placement,
         std::array<float, 64> highestDb{};
         do {
             const Clock::time_point now = Clock::now();
-            if (rejoin) {
-                rejoin->update(gMorva, now);
+            if (rejoin && rejoin->update(gMorva, now)) {
+                gRunningLine.show(gMorva->isRunning());
             }
             const DomeScene scene = levels.read(*gMorva, now, levelsDb, highestDb);
             if (scene.running) {
-                overs.update(levelsDb, highestDb, now >= sweepEnds);
+                overs.update(levelsDb, highestDb, now >= sweepEnds, now >= fallEnds);
             }
-            views->publish(scene, levelsDb, overs);
+            views->publish(scene, levelsDb, overs, now);
         } while (!stopSignals.wait(kTurnMs));
         views.reset();
     }
@@ -233,7 +256,7 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
     std::optional<ServerRejoin> rejoin;
     const std::string clientName = startMeter(options, stopSignals, rejoin);
     dome.setTitle(titleFor(clientName));
-    DomeInteraction interaction(options.overThresholdDb, Clock::now(), placement);
+    DomeInteraction interaction(options.overThresholdDb, Clock::now(), placement, options.truePeak);
     std::unique_ptr<RemoteViews> views;
     if (options.web || options.osc) {
         views = RemoteViews::start(options, clientName, placement);
@@ -299,8 +322,8 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
         if (now - fitted >= kSizeHolds && pictures.sharpen()) {
             frameWanted = true;
         }
-        if (rejoin) {
-            rejoin->update(gMorva, now);
+        if (rejoin && rejoin->update(gMorva, now)) {
+            gRunningLine.show(gMorva->isRunning());
         }
         DomeScene scene = levels.read(*gMorva, now, levelsDb, highestDb);
         if (scene.running) {
@@ -308,7 +331,7 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
         }
         interaction.describe(scene);
         if (views) {
-            views->publish(scene, levelsDb, interaction.overs());
+            views->publish(scene, levelsDb, interaction.overs(), now);
         }
         if (pacer.shouldDraw(now, frameWanted || scene != shown)) {
             const auto drawWhole = [&] {
@@ -345,6 +368,23 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
     return 0;
 }
 
+// The installed launcher and scripts/run name the folder that holds images/ in DOMEGAUGE_DATA_DIR
+// instead of changing into it, so that a relative path on the command line means the caller's
+// folder; the program enters it only once every option that names a file has been read.
+bool enterDataFolder() {
+    const char* folder = std::getenv("DOMEGAUGE_DATA_DIR");
+    if (folder == nullptr || *folder == '\0') {
+        return true;
+    }
+    std::error_code error;
+    std::filesystem::current_path(folder, error);
+    if (error) {
+        std::cerr << "domeGauge64: cannot enter the data folder '" << folder
+                  << "' (DOMEGAUGE_DATA_DIR): " << error.message() << std::endl;
+    }
+    return !error;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -373,6 +413,9 @@ int main(int argc, char** argv) {
             return AppCommand::kBadOptionStatus;
         }
         placement = MeterPlacement(std::move(*reading.layout));
+    }
+    if (!enterDataFolder()) {
+        return 1;
     }
     return command.options.noWindow ? runWithoutWindow(command.options, placement, stopSignals)
                                     : runWithWindow(command.options, placement, stopSignals);

@@ -1,6 +1,7 @@
 #include "display/DomeInteraction.h"
 
 #include "dome/SpeakerHit.h"
+#include "processing/MeterKernels.h"
 
 #include <cmath>
 
@@ -13,9 +14,10 @@ int tenths(float db) {
 } // namespace
 
 DomeInteraction::DomeInteraction(float overThresholdDb, Clock::time_point audioStarted,
-                                 const MeterPlacement& placement)
-    : fPlacement(placement), fOvers(overThresholdDb),
-      fSweepEnds(audioStarted + OverLatch::startSweepFor(overThresholdDb)) {}
+                                 const MeterPlacement& placement, bool truePeak)
+    : fPlacement(placement), fOvers(overThresholdDb, truePeak),
+      fSweepEnds(audioStarted + OverLatch::startSweepFor(overThresholdDb)),
+      fFallEnds(audioStarted + OverLatch::startSweepFor(kMeterFloorDb)) {}
 
 void DomeInteraction::pointAt(sf::Vector2i pixel, const sf::RenderWindow& window) {
     fMouse = window.mapPixelToCoords(pixel);
@@ -73,7 +75,7 @@ DomeInteraction::WindowRequest DomeInteraction::handle(const sf::Event& event,
 
 void DomeInteraction::update(const std::array<float, 64>& levelsDb, const std::array<float, 64>& highestDb,
                              const std::array<int, 64>& bands, Clock::time_point now) {
-    fOvers.update(levelsDb, highestDb, now >= fSweepEnds);
+    fOvers.update(levelsDb, highestDb, now >= fSweepEnds, now >= fFallEnds);
     fBands = bands;
 }
 
@@ -91,8 +93,11 @@ void DomeInteraction::describe(DomeScene& scene) const {
         scene.hoveredHighestTenths = tenths(fOvers.highestSinceReset(*speaker));
     }
     scene.readouts = fReadouts;
+    scene.truePeak = fOvers.truePeak();
     for (std::size_t n = 0; fReadouts && n < scene.wholeDb.size(); ++n) {
-        scene.wholeDb[n] = static_cast<int>(std::lround(fOvers.levelNow(n)));
+        // A true peak has no fall of its own to show: the readout is the last reading's.
+        scene.wholeDb[n] =
+            static_cast<int>(std::lround(fOvers.truePeak() ? fOvers.reading(n) : fOvers.levelNow(n)));
     }
     scene.help = fHelp;
 }

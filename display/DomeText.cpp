@@ -22,8 +22,8 @@ const sf::Color kPlateEdge(110, 140, 180);
 const sf::Color kInk(226, 232, 242);
 const sf::Color kOutline(6, 8, 12);
 
-std::string tenthsText(int tenths) {
-    return OverLatch::signedTenths(static_cast<float>(tenths) / 10.0f) + " dB";
+std::string tenthsText(int tenths, const char* unit = "dB") {
+    return OverLatch::signedTenths(static_cast<float>(tenths) / 10.0f) + " " + unit;
 }
 
 } // namespace
@@ -76,7 +76,7 @@ void DomeText::drawHoverPanel(sf::RenderTarget& target, const DomeScene& scene) 
     const MeterPosition& p = speaker.at;
     const std::string lines = "speaker " + std::to_string(speaker.number) + "\nnow " +
                               tenthsText(scene.hoveredNowTenths) + "\nhighest " +
-                              tenthsText(scene.hoveredHighestTenths);
+                              tenthsText(scene.hoveredHighestTenths, scene.truePeak ? "dBTP" : "dB");
     // Right of the speaker, or left of it in the scene's right half, where there is room.
     const bool left = p.x > kWindowWidth / 2.0f;
     drawPanel(target, {left ? p.x - kPanelGap : p.x + kPanelGap, p.y},

@@ -12,7 +12,7 @@ constexpr std::chrono::milliseconds kFirstReadings{250};
 
 } // namespace
 
-OverLatch::OverLatch(float thresholdDb) : fThresholdDb(thresholdDb) {}
+OverLatch::OverLatch(float thresholdDb, bool truePeak) : fThresholdDb(thresholdDb), fTruePeak(truePeak) {}
 
 std::chrono::milliseconds OverLatch::startSweepFor(float thresholdDb) {
     const float seconds = std::max(0.0f, -thresholdDb) / kFallDbPerSecond;
@@ -20,7 +20,9 @@ std::chrono::milliseconds OverLatch::startSweepFor(float thresholdDb) {
 }
 
 void OverLatch::update(const std::array<float, kSpeakers>& levelsDb,
-                       const std::array<float, kSpeakers>& highestDb, bool startSweepOver) {
+                       const std::array<float, kSpeakers>& highestDb, bool startSweepOver, bool fallOver) {
+    const bool fallJustEnded = fallOver && !fFallOver;
+    fFallOver = fallOver;
     for (std::size_t n = 0; n < kSpeakers; ++n) {
         Speaker& s = fSpeakers[n];
         if (std::isnan(levelsDb[n])) {
@@ -28,11 +30,15 @@ void OverLatch::update(const std::array<float, kSpeakers>& levelsDb,
         }
         s.level = levelsDb[n];
         if (!startSweepOver) {
-            s.highestSinceReset = s.level;
+            s.highestSinceReset = s.reading = s.level;
             continue;
         }
         const float highest = std::isnan(highestDb[n]) ? s.level : std::max(s.level, highestDb[n]);
-        s.highestSinceReset = std::max(s.highestSinceReset, highest);
+        s.reading = highest;
+        // The highest starts again from the first reading after the fall.
+        s.highestSinceReset = !fallOver       ? s.level
+                              : fallJustEnded ? highest
+                                              : std::max(s.highestSinceReset, highest);
         if (highest >= fThresholdDb - kReadingToleranceDb) {
             if (!s.above) {
                 ++s.overs;
@@ -74,7 +80,7 @@ std::string OverLatch::report() const {
             continue;
         }
         lines += "over: in_" + std::to_string(n) + ": " + std::to_string(s.overs) + " times, highest " +
-                 signedTenths(s.highestOver) + " dB\n";
+                 signedTenths(s.highestOver) + " " + unit() + "\n";
     }
     return lines;
 }

@@ -21,22 +21,29 @@ public:
     // threshold counts once, not at every reading.
     static constexpr float kEndOfExcursionDb = 1.0f;
 
-    explicit OverLatch(float thresholdDb = kDefaultThresholdDb);
+    // With `truePeak` the highest levels it is given are true peaks, and it says so.
+    explicit OverLatch(float thresholdDb = kDefaultThresholdDb, bool truePeak = false);
 
     // One reading of every speaker, in dB: its level now and the highest it reached since the last
     // reading, which decides overs and highest levels, so that a peak the level has fallen from
-    // by the time of the reading counts too. Readings count once `startSweepOver`: the meter starts
-    // every level at 0 dB and lets it fall, and that fall is no signal, neither an over nor a
-    // highest level. Until then each speaker's highest is simply its level.
+    // by the time of the reading counts too. The meter starts every level at 0 dB and lets it fall,
+    // and that fall is no signal, neither an over nor a highest level: readings count for overs once
+    // `startSweepOver` (the fall has passed below the threshold) and for the highest level once
+    // `fallOver` (it has reached the floor). Until then each speaker's highest is simply its level.
     void update(const std::array<float, kSpeakers>& levelsDb, const std::array<float, kSpeakers>& highestDb,
-                bool startSweepOver);
+                bool startSweepOver, bool fallOver);
 
     // How long the start-up fall takes to pass below `thresholdDb`, with a margin for the first
     // readings of the levels after the audio starts.
     static std::chrono::milliseconds startSweepFor(float thresholdDb);
 
     float thresholdDb() const { return fThresholdDb; }
+    bool truePeak() const { return fTruePeak; }
+    // The unit of the highest levels: "dBTP" for true peaks, "dB" for sample peaks.
+    const char* unit() const { return fTruePeak ? "dBTP" : "dB"; }
     float levelNow(std::size_t n) const { return fSpeakers[n].level; }
+    // The last reading: the highest since the reading before, at least the level then.
+    float reading(std::size_t n) const { return fSpeakers[n].reading; }
     // The highest reading since the last reset (or since the speaker was armed).
     float highestSinceReset(std::size_t n) const { return fSpeakers[n].highestSinceReset; }
     bool latched(std::size_t n) const { return fSpeakers[n].latched; }
@@ -49,7 +56,8 @@ public:
     void reset(std::size_t n);
     void resetAll();
 
-    // One line per speaker that went over, in channel order, "over: in_N: K times, highest +X.X dB".
+    // One line per speaker that went over, in channel order, "over: in_N: K times, highest +X.X dB"
+    // ("dBTP" for true peaks).
     std::string report() const;
 
     // A level in dB with its sign and one decimal, as the display writes levels ("+0.0", "-12.5").
@@ -58,6 +66,7 @@ public:
 private:
     struct Speaker {
         float level = 0.0f;
+        float reading = 0.0f;
         float highestSinceReset = 0.0f;
         float highestOver = 0.0f;
         int overs = 0;
@@ -66,5 +75,7 @@ private:
     };
 
     float fThresholdDb;
+    bool fTruePeak;
+    bool fFallOver = false; // the last reading came after the start-up fall
     std::array<Speaker, kSpeakers> fSpeakers{};
 };

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -40,7 +41,15 @@ std::vector<std::size_t> changedChannels(const Json& from, const Json& to) {
     return channels;
 }
 
-Json deltaOf(const Json& from, const Json& to) {
+// The state without the members that only say when it was taken.
+Json withoutTiming(Json state, const std::vector<std::string>& timing) {
+    for (const std::string& member : timing) {
+        state.erase(member);
+    }
+    return state;
+}
+
+Json deltaOf(const Json& from, const Json& to, const std::vector<std::string>& timing) {
     const std::vector<std::size_t> channels = changedChannels(from, to);
     Json delta = {{"delta", channels}};
     for (const auto& [key, values] : to.items()) {
@@ -51,7 +60,8 @@ Json deltaOf(const Json& from, const Json& to) {
                 picked.push_back(values[channel]);
             }
             delta[key] = std::move(picked);
-        } else if (old == from.end() || *old != values) {
+        } else if (old == from.end() || *old != values ||
+                   std::find(timing.begin(), timing.end(), key) != timing.end()) {
             delta[key] = values;
         }
     }
@@ -66,13 +76,15 @@ struct DeltaFeed::States {
     std::vector<std::pair<std::uint64_t, Message>> deltas; // to the latest, by the state they start from
 };
 
-DeltaFeed::DeltaFeed() : fStates(std::make_unique<States>()) {}
+DeltaFeed::DeltaFeed(std::vector<std::string> timing)
+    : fTiming(std::move(timing)), fStates(std::make_unique<States>()) {}
 
 DeltaFeed::~DeltaFeed() = default;
 
 bool DeltaFeed::publish(const std::string& state) {
     Json json = Json::parse(state);
-    if (!fStates->remembered.empty() && fStates->remembered.back().second == json) {
+    if (!fStates->remembered.empty() &&
+        withoutTiming(fStates->remembered.back().second, fTiming) == withoutTiming(json, fTiming)) {
         return false;
     }
     fStates->remembered.emplace_back(++fLatest, std::move(json));
@@ -102,7 +114,8 @@ DeltaFeed::Step DeltaFeed::since(std::uint64_t from) {
     }
     for (const auto& [number, state] : fStates->remembered) {
         if (number == from) {
-            fStates->deltas.emplace_back(from, messageOf(deltaOf(state, fStates->remembered.back().second)));
+            fStates->deltas.emplace_back(
+                from, messageOf(deltaOf(state, fStates->remembered.back().second, fTiming)));
             return {fStates->deltas.back().second, false};
         }
     }

@@ -9,12 +9,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class DeltaFeed {
 public:
     using Message = std::shared_ptr<const std::string>;
 
-    DeltaFeed();
+    // `timing`: the members that say when a state was taken rather than what it shows (the
+    // snapshot's age): a change in them alone is no new state, and every message carries them as
+    // the latest state has them.
+    explicit DeltaFeed(std::vector<std::string> timing = {});
     ~DeltaFeed();
     DeltaFeed(const DeltaFeed&) = delete;
     DeltaFeed& operator=(const DeltaFeed&) = delete;
@@ -55,6 +59,7 @@ public:
 
 private:
     struct States;
+    std::vector<std::string> fTiming;
     std::unique_ptr<States> fStates; // keeps the JSON library out of this header
     std::uint64_t fLatest = 0;
 };

@@ -3,6 +3,7 @@
 // viewer from what it was sent to the latest at once, so a slow viewer skips frames and holds one.
 #pragma once
 
+#include "web/AddressShares.h"
 #include "web/DeltaFeed.h"
 #include "web/WebContent.h"
 
@@ -16,7 +17,8 @@
 // Used on the network thread alone.
 class ViewerSession : public std::enable_shared_from_this<ViewerSession> {
 public:
-    explicit ViewerSession(boost::beast::tcp_stream&& stream);
+    // `share`: its peer's place among the connections from that address, held while it watches.
+    ViewerSession(boost::beast::tcp_stream&& stream, std::unique_ptr<AddressShares::Share> share);
 
     // Completes the upgrade the request asked for, then follows `feed`, which outlives the session.
     void accept(const WebContent::Request& request, DeltaFeed& feed);
@@ -31,6 +33,7 @@ private:
     void onSent(boost::beast::error_code error);
 
     boost::beast::websocket::stream<boost::beast::tcp_stream> fSocket;
+    std::unique_ptr<AddressShares::Share> fShare;
     boost::beast::flat_buffer fIncoming;
     bool fOpen = false;
     DeltaFeed* fFeed = nullptr;

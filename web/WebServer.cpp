@@ -1,6 +1,7 @@
 #include "web/WebServer.h"
 
 #include "web/HttpSession.h"
+#include "web/PeerAddress.h"
 #include "web/WebLimits.h"
 
 #include <boost/asio/ip/address.hpp>
@@ -12,9 +13,22 @@
 namespace net = boost::asio;
 using tcp = boost::asio::ip::tcp;
 
-WebServer::WebServer(const std::string& address, unsigned short port, WebContent content, std::size_t viewers)
-    : fContent(std::move(content)), fViewers(viewers), fConnections(weblimits::kConnections),
-      fAcceptor(fNetwork), fAcceptPause(fNetwork), fFrameTimer(fNetwork) {
+namespace {
+
+// The address to listen on; an unreadable one is refused where the server opens it.
+net::ip::address listening(const std::string& address) {
+    boost::system::error_code unreadable;
+    return net::ip::make_address(address, unreadable);
+}
+
+} // namespace
+
+WebServer::WebServer(const std::string& address, unsigned short port, WebContent content, std::size_t viewers,
+                     const std::vector<std::string>& allowedHosts)
+    : fContent(std::move(content)), fHosts(listening(address), allowedHosts),
+      fBudget(connectionBudgetNow(viewers, weblimits::kConnections)), fViewers(fBudget.viewers),
+      fConnections(fBudget.connections), fShares(weblimits::kConnectionsPerAddress), fAcceptor(fNetwork),
+      fAcceptPause(fNetwork), fFrameTimer(fNetwork) {
     try {
         const tcp::endpoint wanted(net::ip::make_address(address), port);
         fAcceptor.open(wanted.protocol());
@@ -24,6 +38,10 @@ WebServer::WebServer(const std::string& address, unsigned short port, WebContent
         fEndpoint = fAcceptor.local_endpoint();
     } catch (const boost::system::system_error& error) {
         throw std::runtime_error(error.code().message());
+    }
+    if (fBudget.viewers < viewers) {
+        std::cerr << "domeGauge64: web: room for " << fBudget.viewers << " viewers and "
+                  << fBudget.connections << " connections within the limit of open files" << std::endl;
     }
     // New viewers always find a state to start from, changed or not.
     fViewers.publish(fContent.levels());
@@ -49,10 +67,17 @@ void WebServer::acceptNext() {
             });
             return;
         }
-        if (auto slot = fConnections.take()) {
-            std::make_shared<HttpSession>(std::move(socket), std::move(slot), fContent, fViewers)->start();
+        boost::system::error_code gone;
+        const tcp::endpoint peer = socket.remote_endpoint(gone);
+        auto share = gone ? nullptr : fShares.take(plainAddress(peer.address()));
+        auto slot = share ? fConnections.take() : nullptr;
+        if (slot) {
+            std::make_shared<HttpSession>(std::move(socket), std::move(share), std::move(slot), fContent,
+                                          fHosts, fViewers)
+                ->start();
         }
-        // Else the socket closes as it goes out of scope: too many are open already.
+        // Else the socket closes as it goes out of scope: too many are open already, from its
+        // address or from all.
         acceptNext();
     });
 }

@@ -25,6 +25,7 @@ TEST(AppOptions, GoodCommandLinesSetWhatTheyName) {
         EXPECT_EQ(none.options.webViewers, 32);
         EXPECT_FALSE(none.options.noWindow);
         EXPECT_FALSE(none.options.reconnect);
+        EXPECT_FALSE(none.options.truePeak);
     }
     const AppCommand all =
         parseAppOptions({"--name", "dome2", "--server=studio", "--connect", "system:capture_.*", "--hold=1.5",
@@ -35,12 +36,14 @@ TEST(AppOptions, GoodCommandLinesSetWhatTheyName) {
     EXPECT_EQ(all.options.connect, "system:capture_.*");
     EXPECT_EQ(all.options.holdSeconds, 1.5);
     EXPECT_EQ(all.options.framesPerSecond, 1000); // the later one wins
-    const AppCommand display = parseAppOptions({"--over", "-6.5", "--size=1202x902", "--fullscreen"});
+    const AppCommand display =
+        parseAppOptions({"--over", "-6.5", "--size=1202x902", "--fullscreen", "--true-peak"});
     ASSERT_EQ(display.action, AppCommand::Action::run) << display.message;
     EXPECT_EQ(display.options.overThresholdDb, -6.5f);
     EXPECT_EQ(display.options.windowWidth, 1202u);
     EXPECT_EQ(display.options.windowHeight, 902u);
     EXPECT_TRUE(display.options.fullscreen);
+    EXPECT_TRUE(display.options.truePeak);
     EXPECT_TRUE(all.options.reconnect);
 
     // The edges of each range are accepted.

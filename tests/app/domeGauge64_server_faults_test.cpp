@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -187,9 +188,47 @@ TEST_F(DomeGauge64ServerFaults, WithReconnectItRejoinsARestartedServerWithItsCon
         const auto status = app->waitForExit(kStartMs);
         ASSERT_TRUE(status.has_value()) << "still running or killed: " << app->errors();
         EXPECT_EQ(*status, 0) << app->errors();
+        // The running line follows the meter: on at start and at each rejoining, off at each
+        // loss of the server and at the end.
+        std::vector<std::string> runningLines;
+        std::istringstream output(app->output());
+        for (std::string line; std::getline(output, line);) {
+            if (line.rfind("Morva is Running =", 0) == 0) {
+                runningLines.push_back(line.substr(line.size() - 1));
+            }
+        }
+        EXPECT_EQ(runningLines, (std::vector<std::string>{"1", "0", "1", "0", "1", "0", "1", "0"}))
+            << app->output();
     }
     EXPECT_FALSE(jacktest::inServerTable(serverName)) << "the killed server's place in JACK's table is lost";
 }
+
+// --reconnect under names of every length the meter accepts: the probe that asks whether the
+// server is back once took the name and "-probe", which beyond 57 bytes JACK refused every time.
+class WithReconnectUnderAName : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(WithReconnectUnderAName, ItRejoinsARestartedServer) {
+    PrivateJackServer server("domegauge_app_named", 2, 2);
+    ASSERT_TRUE(server.ready());
+    const std::string name = std::string(GetParam() - 1, 'n') + "e";
+    auto app = std::make_unique<ChildProcess>(
+        std::vector<std::string>{DOMEGAUGE_APP, "--reconnect", "--no-window", "--web", "127.0.0.1:0",
+                                 "--name", name},
+        "", std::vector<std::string>{"JACK_DEFAULT_SERVER=" + server.name(), "DISPLAY="});
+    ASSERT_TRUE(app->waitForOutput("Morva is Running =1\n", kStartMs)) << app->output() << app->errors();
+    server.kill();
+    ASSERT_TRUE(app->waitForOutput("The JACK server is gone", 2000)) << app->output();
+    ASSERT_TRUE(server.restart());
+    EXPECT_TRUE(app->waitForOutput("Rejoined the JACK server as '" + name + "'", 2000))
+        << "not back within 2 s of the server: " << app->output() << app->errors();
+    app->signal(SIGTERM);
+    EXPECT_EQ(app->waitForExit(kStartMs), 0) << app->errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, WithReconnectUnderAName, testing::Values(1, 9, 57, 58, 59, 62, 63),
+                         [](const testing::TestParamInfo<std::size_t>& length) {
+                             return std::to_string(length.param) + "Bytes";
+                         });
 
 // --reconnect with no server at start: the meter opens in its no-server state and joins the server
 // once it is there.
@@ -198,10 +237,13 @@ TEST_F(DomeGauge64ServerFaults, WithReconnectItJoinsAServerThatStartsAfterIt) {
     ASSERT_TRUE(server.ready());
     server.kill();
     auto app = launch(server.name(), {"--reconnect"});
-    ASSERT_TRUE(app->waitForOutput("Morva is Running =0\n", kStartMs)) << app->output() << app->errors();
+    ASSERT_TRUE(app->waitForOutput("encAdd[63]=", kStartMs)) << app->output() << app->errors();
     ASSERT_TRUE(probe.find(kTitle, kStartMs).has_value()) << app->errors();
+    EXPECT_EQ(app->output().find("Morva is Running"), std::string::npos)
+        << "a running line before any server";
     ASSERT_TRUE(server.restart());
     EXPECT_TRUE(app->waitForOutput("Rejoined the JACK server as 'peakwatch'", 2000)) << app->output();
+    EXPECT_TRUE(app->waitForOutput("Morva is Running =1\n", 2000)) << app->output();
     ScopedDefaultServer use(server.name());
     JackTestClient observer(jacktest::uniqueClientName("dg_late_observer"), 0, 0);
     EXPECT_EQ(jacktest::ports(observer.handle(), "^peakwatch:").size(), 128u);

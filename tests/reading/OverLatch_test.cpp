@@ -44,7 +44,7 @@ TEST_P(Readings, CountExcursionsAndLatch) {
     for (const Reading& reading : GetParam().readings) {
         levels[3] = reading.now;
         highest[3] = reading.highest;
-        latch.update(levels, highest, true);
+        latch.update(levels, highest, true, true);
     }
     EXPECT_EQ(latch.levelNow(3), GetParam().readings.back().now);
     EXPECT_EQ(latch.overCount(3), GetParam().overs);
@@ -99,17 +99,40 @@ TEST(OverLatch, TheStartUpFallNeverLatches) {
     for (float v : {0.0f, -10.0f, -25.0f, -40.0f}) {
         levels.fill(v);
         levels[5] = std::max(v, -5.0f); // a speaker whose signal keeps it at -5 dB
-        latch.update(levels, levels, false);
+        latch.update(levels, levels, false, false);
     }
     EXPECT_EQ(latch.overCount(5), 0);
     EXPECT_EQ(latch.highestSinceReset(5), -5.0f) << "the fall's 0 dB is no highest";
     EXPECT_EQ(latch.highestSinceReset(9), -40.0f);
-    latch.update(levels, levels, true);
+    latch.update(levels, levels, true, true);
     EXPECT_EQ(latch.overCount(5), 1);
     EXPECT_EQ(latch.overCount(9), 0);
     EXPECT_EQ(latch.report(), "over: in_5: 1 times, highest -5.0 dB\n");
     EXPECT_GE(OverLatch::startSweepFor(-30.0f), std::chrono::milliseconds(375));
+    EXPECT_LT(OverLatch::startSweepFor(-30.0f), OverLatch::startSweepFor(-70.0f));
     EXPECT_LT(OverLatch::startSweepFor(0.0f), OverLatch::startSweepFor(-30.0f));
+}
+
+// Past the threshold the fall still goes on to the floor: until it has, a speaker's highest is its
+// level, so that the fall's -20 dB of a quarter of a second in is no highest level; a sound then
+// counts as an over, and once the fall has ended its peaks count as the highest.
+TEST(OverLatch, TheStartUpFallIsNoHighestLevelUntilItHasReachedTheFloor) {
+    OverLatch latch;
+    std::array<float, 64> levels;
+    levels.fill(-20.0f);
+    levels[3] = 1.0f; // a sound over the threshold
+    latch.update(levels, levels, true, false);
+    levels.fill(-60.0f);
+    latch.update(levels, levels, true, false);
+    EXPECT_EQ(latch.highestSinceReset(0), -60.0f);
+    EXPECT_EQ(latch.overCount(3), 1);
+    levels.fill(-70.0f);
+    levels[0] = -30.0f;
+    latch.update(levels, levels, true, true);
+    levels[0] = -70.0f;
+    latch.update(levels, levels, true, true);
+    EXPECT_EQ(latch.highestSinceReset(0), -30.0f);
+    EXPECT_EQ(latch.highestSinceReset(1), -70.0f);
 }
 
 // A reset clears the latch and the highest level, one speaker or all, and keeps the run's count.
@@ -117,13 +140,13 @@ TEST(OverLatch, ResetClearsTheLatchAndTheHighestButNotTheCount) {
     OverLatch latch;
     std::array<float, 64> levels;
     levels.fill(-70.0f);
-    latch.update(levels, levels, true);
+    latch.update(levels, levels, true, true);
     levels[1] = 3.0f;
     levels[2] = 1.0f;
-    latch.update(levels, levels, true);
+    latch.update(levels, levels, true, true);
     levels[1] = -8.0f;
     levels[2] = -9.0f;
-    latch.update(levels, levels, true);
+    latch.update(levels, levels, true, true);
     EXPECT_EQ(latch.highestSinceReset(1), 3.0f);
     EXPECT_EQ(latch.levelNow(1), -8.0f);
     latch.reset(1);
@@ -143,6 +166,25 @@ TEST(OverLatch, WritesLevelsWithSignAndOneDecimal) {
     EXPECT_EQ(OverLatch::signedTenths(0.05f), "+0.1");
     EXPECT_EQ(OverLatch::signedTenths(-12.46f), "-12.5");
     EXPECT_EQ(OverLatch::signedTenths(10.0f), "+10.0");
+}
+
+// With true peaks the highest level between the samples decides, while the level now stays the
+// sample peak's; the report says which unit its highest levels have, and each turn's reading is kept.
+TEST(OverLatch, TruePeaksBetweenQuieterSamplesLatchAndSaySo) {
+    OverLatch latch(0.0f, true);
+    std::array<float, 64> levels;
+    levels.fill(-70.0f);
+    std::array<float, 64> truePeaks = levels;
+    levels[3] = -3.0f;
+    truePeaks[3] = 0.04f;
+    latch.update(levels, truePeaks, true, true);
+    EXPECT_TRUE(latch.latched(3));
+    EXPECT_EQ(latch.levelNow(3), -3.0f);
+    EXPECT_EQ(latch.reading(3), 0.04f);
+    EXPECT_EQ(latch.highestSinceReset(3), 0.04f);
+    EXPECT_EQ(latch.report(), "over: in_3: 1 times, highest +0.0 dBTP\n");
+    EXPECT_STREQ(latch.unit(), "dBTP");
+    EXPECT_STREQ(OverLatch().unit(), "dB");
 }
 
 } // namespace

@@ -25,8 +25,8 @@ LevelSnapshot quietDome() {
     return snapshot;
 }
 
-std::string stateOf(const LevelSnapshot& snapshot) {
-    return levelsJson("peakwatch", snapshot);
+std::string stateOf(const LevelSnapshot& snapshot, Clock::duration age = std::chrono::milliseconds(4)) {
+    return levelsJson("peakwatch", snapshot, age);
 }
 
 // What a viewer holds after a message, by the rule the page follows.
@@ -56,7 +56,8 @@ struct ChangeCase {
     std::function<void(LevelSnapshot&)> change;
     std::vector<int> channels; // in the delta
     bool published;            // false: nothing a viewer is shown changed
-    const char* alsoCarried;   // a member besides the per-channel ones, or nullptr
+    const char* alsoCarried;   // a member besides the per-channel ones and the age, or nullptr
+    Clock::duration age = std::chrono::milliseconds(4);
 };
 
 TEST(DeltaFeed, ADeltaCarriesTheChangedChannelsAloneAndWhatElseChanged) {
@@ -73,14 +74,21 @@ TEST(DeltaFeed, ADeltaCarriesTheChangedChannelsAloneAndWhatElseChanged) {
         {"a hold ring", [](LevelSnapshot& s) { s.held[17] = 4; }, {17}, true, nullptr},
         {"less than the decimal shown", [](LevelSnapshot& s) { s.levels[5] = -70.01f; }, {}, false, nullptr},
         {"the audio stopped", [](LevelSnapshot& s) { s.running = false; }, {}, true, "running"},
+        {"only older", [](LevelSnapshot&) {}, {}, false, nullptr, std::chrono::milliseconds(900)},
+        {"older, and a level",
+         [](LevelSnapshot& s) { s.levels[9] = -30.0f; },
+         {9},
+         true,
+         nullptr,
+         std::chrono::milliseconds(20)},
     };
     for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.what);
-        DeltaFeed feed;
+        DeltaFeed feed({"age"});
         ASSERT_TRUE(feed.publish(stateOf(quietDome())));
         LevelSnapshot changed = quietDome();
         c.change(changed);
-        EXPECT_EQ(feed.publish(stateOf(changed)), c.published);
+        EXPECT_EQ(feed.publish(stateOf(changed, c.age)), c.published);
         if (!c.published) {
             EXPECT_EQ(feed.latest(), 1u);
             EXPECT_EQ(feed.since(1).message, nullptr);
@@ -95,9 +103,11 @@ TEST(DeltaFeed, ADeltaCarriesTheChangedChannelsAloneAndWhatElseChanged) {
         }
         EXPECT_EQ(delta.contains("client"), false);
         EXPECT_EQ(delta.contains("running"), c.alsoCarried != nullptr);
+        // Every message says how old its state is.
+        EXPECT_EQ(delta["age"], std::chrono::duration<double>(c.age).count());
         Json state = Json::parse(stateOf(quietDome()));
         apply(state, *step.message);
-        EXPECT_EQ(state, Json::parse(stateOf(changed)));
+        EXPECT_EQ(state, Json::parse(stateOf(changed, c.age)));
     }
 }
 
