@@ -393,7 +393,11 @@ class WebView(unittest.TestCase):
                         state = apply_message(state, json.loads(await asyncio.wait_for(viewer.recv(), 1.0)))
                     except asyncio.TimeoutError:
                         break
-                self.assertEqual(state, self.levels())
+                # The age says when each was taken, and differs.
+                served = self.levels()
+                self.assertLess(state.pop("age"), 1.0)
+                served.pop("age")
+                self.assertEqual(state, served)
 
         asyncio.run(scenario())
 

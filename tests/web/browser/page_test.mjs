@@ -113,6 +113,9 @@ test('the page applies the meter deltas: after pulses on in_5 it holds what /lev
   const [held, served] = await page.evaluate(() =>
     fetch('/levels.json').then((answer) => answer.json()).then((levels) => [view.levels, levels]),
   );
+  // The age says when each was taken, and differs.
+  delete held.age;
+  delete served.age;
   assert.deepEqual(held, served);
   assert.ok(!('delta' in frames[0]), 'the first message is the whole state');
   const deltas = frames.filter((frame) => 'delta' in frame);
