@@ -30,6 +30,7 @@ constexpr std::array kOptions = {
     OptionSpec{"--layout", OptionSpec::Kind::value},
     OptionSpec{"--true-peak", OptionSpec::Kind::flag},
     OptionSpec{"--web-allow-host", OptionSpec::Kind::value},
+    OptionSpec{"--verbose", OptionSpec::Kind::flag},
     OptionSpec{"--help", OptionSpec::Kind::stop},
     OptionSpec{"-h", OptionSpec::Kind::stop},
 };
@@ -122,6 +123,8 @@ std::optional<std::string> apply(std::string_view name, std::string_view value, 
         options.noWindow = true;
     } else if (name == "--reconnect") {
         options.reconnect = true;
+    } else if (name == "--verbose") {
+        options.verbose = true;
     } else if (name == "--layout") {
         if (value.empty()) {
             return "the file name is empty";
@@ -190,8 +193,12 @@ on the command line are relative to the folder it was started in. Close the wind
                     rejoin under the same name with the connections the meter had
   --layout FILE     draw the dome of a loudspeaker layout file (the JSON that ambisonic
                     decoders export) instead of the built-in one: speaker Channel N is in_(N-1)
+  --verbose         also print the JACK server's physical ports and the 64 meters' control
+                    addresses at start (encAdd[i]='...' lines); without it every line is one
+                    event, as fits a journal
   --help            show this text
-Keys: R resets the over rings, D shows every speaker's level, H or ? shows the keys.
+Keys: R resets the over rings, D shows every speaker's level, Q the web view's address as a QR
+code, H or ? shows the keys.
 Exit status: 0 after the window is closed (or Ctrl-C or SIGTERM once the JACK client is
 open), 1 when the display, a picture or the web view's address cannot be opened or the JACK
 server shuts the client down (without --reconnect), 2 for a bad option or layout file, 130 or

@@ -26,6 +26,7 @@ struct AppOptions {
     bool noWindow = false;                  // meter without a window, for the web view or OSC alone
     bool reconnect = false;                 // outlive the server: wait for it and rejoin, instead of exiting
     std::optional<std::string> layoutFile;  // none: the built-in dome
+    bool verbose = false;                   // the physical ports and the meters' addresses at start
 };
 
 struct AppCommand {

@@ -5,6 +5,8 @@
 #include "osc/OscSender.h"
 #include "painting/LayoutPlan.h"
 #include "processing/MeterKernels.h"
+#include "qr/QrCode.h"
+#include "qr/TerminalQrCode.h"
 #include "web/WebServer.h"
 
 #include <ifaddrs.h>
@@ -92,6 +94,16 @@ std::vector<std::string> hostsToOpen(const boost::asio::ip::address& listening) 
     return hosts;
 }
 
+// A phone cannot reach this machine's loopback address: the code shows the first other one.
+std::string urlForPhones(const std::vector<std::string>& urls) {
+    for (const std::string& url : urls) {
+        if (url.rfind("http://127.", 0) != 0 && url.rfind("http://[::1]", 0) != 0) {
+            return url;
+        }
+    }
+    return urls.empty() ? std::string() : urls.front();
+}
+
 // What the views are told while the meter has heard nothing: the floor, and no over. A channel
 // without a speaker (NaN) stays without a level.
 LevelSnapshot silence(bool running, const std::array<float, 64>& levelsDb) {
@@ -122,8 +134,17 @@ std::unique_ptr<RemoteViews> RemoteViews::start(const AppOptions& options, const
             return nullptr;
         }
         const auto endpoint = views->fWeb->endpoint();
+        std::vector<std::string> urls;
         for (const std::string& host : hostsToOpen(endpoint.address())) {
-            std::cout << "web view: http://" << host << ":" << endpoint.port() << "/" << std::endl;
+            urls.push_back("http://" + host + ":" + std::to_string(endpoint.port()) + "/");
+            std::cout << "web view: " << urls.back() << std::endl;
+        }
+        views->fPhoneAddress = urlForPhones(urls);
+        // Only for a person at a console: a journal or a log file gets the lines alone.
+        const auto code = isatty(STDOUT_FILENO) ? QrCode::encode(views->fPhoneAddress) : std::nullopt;
+        if (code) {
+            std::cout << "web view for a phone: " << views->fPhoneAddress << "\n"
+                      << terminalQrCode(*code) << std::flush;
         }
     }
     if (options.osc) {

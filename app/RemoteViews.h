@@ -26,6 +26,10 @@ public:
 
     using Clock = std::chrono::steady_clock;
 
+    // The web view's address for a phone (the first listed that is not a loopback one); empty
+    // without a web view.
+    const std::string& phoneAddress() const { return fPhoneAddress; }
+
     // Reading loop: the turn's state, for whichever view next takes it. Never waits. The over
     // counts are those of latched speakers (0 once reset), so that a view sees resets too. Without
     // audio, and while the meter's start-up fall lasts (at every start on a server), the views are
@@ -43,4 +47,5 @@ private:
     SnapshotExchange fExchange;
     std::unique_ptr<WebServer> fWeb;
     std::unique_ptr<OscSender> fOsc;
+    std::string fPhoneAddress;
 };

@@ -9,7 +9,11 @@
 #include "display/DomePictures.h"
 #include "display/DomeText.h"
 #include "display/DomeWindow.h"
+#include "display/FrameCheck.h"
+#include "display/FrameDamage.h"
 #include "display/FramePacer.h"
+#include "display/FramePresenter.h"
+#include "display/QrPanel.h"
 #include "dome/MeterAddresses.h"
 #include "dome/MeterLayout.h"
 #include "dome/MeterPlacement.h"
@@ -99,21 +103,27 @@ std::string titleFor(const std::string& clientName) {
 // Counts the frames drawn, for measuring the display's cost; reported at exit when asked for.
 class FrameCount {
 public:
-    FrameCount() : fReport(std::getenv("DOMEGAUGE_FRAME_STATS") != nullptr) {}
-    void frameDrawn(Clock::time_point now) {
+    explicit FrameCount(const FramePresenter& presenter)
+        : fReport(std::getenv("DOMEGAUGE_FRAME_STATS") != nullptr), fPresenter(presenter) {}
+    void frameDrawn(Clock::time_point now, bool whole) {
         fFirst = fFrames++ == 0 ? now : fFirst;
         fLast = now;
+        fPartial += whole ? 0 : 1;
     }
     ~FrameCount() {
         if (fReport) {
             const double seconds = std::chrono::duration<double>(fLast - fFirst).count();
             std::fprintf(stderr, "frames drawn: %ld in %.3f s\n", fFrames, seconds);
+            std::fprintf(stderr, "frames presented as: %s; %ld of them in part\n",
+                         std::string(fPresenter.pathName()).c_str(), fPartial);
         }
     }
 
 private:
     bool fReport;
+    const FramePresenter& fPresenter;
     long fFrames = 0;
+    long fPartial = 0;
     Clock::time_point fFirst;
     Clock::time_point fLast;
 };
@@ -135,12 +145,13 @@ std::string startMeter(const AppOptions& options, StopSignals& stopSignals,
     }
     if (options.reconnect) {
         gRunningLine.followRejoins();
-        rejoin.emplace(options.clientName, options.truePeak);
+        rejoin.emplace(options.clientName, options.truePeak, options.verbose);
         gMorva = rejoin->openMeter();
     } else {
-        gMorva =
-            new MeterFacade(new jackaudio(false), options.clientName ? options.clientName->c_str() : nullptr,
-                            options.truePeak);
+        auto* driver = new jackaudio(false);
+        driver->setPortLines(options.verbose);
+        gMorva = new MeterFacade(driver, options.clientName ? options.clientName->c_str() : nullptr,
+                                 options.truePeak);
     }
     const std::string asked = options.clientName.value_or(kDefaultClientName);
     const std::string given = gMorva->getClientName();
@@ -150,7 +161,9 @@ std::string startMeter(const AppOptions& options, StopSignals& stopSignals,
     }
     gMorva->start();
     gRunningLine.show(gMorva->isRunning());
-    for (int i = 0; i < 64; ++i) {
+    // The meters' addresses are fixed tokens that read like memory addresses: a journal is better
+    // without 64 of them at every start.
+    for (int i = 0; options.verbose && i < 64; ++i) {
         std::cout << "encAdd[" << i << "]='" << gMorva->getParamAddress(i) << "';" << std::endl;
     }
     if (options.connect && gMorva->isRunning()) {
@@ -256,10 +269,16 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
             return 1;
         }
     }
+    const std::string phoneAddress = views ? views->phoneAddress() : std::string();
+    text.setWebAddress(phoneAddress);
+    const QrPanel qrCode(phoneAddress);
 
     LevelReader levels = levelReaderFor(options, placement);
     FramePacer pacer(options.framesPerSecond);
-    FrameCount frames;
+    FramePresenter presenter;
+    presenter.attach(window);
+    FrameCount frames(presenter);
+    FrameCheck check;
     DomeScene shown;
     std::array<float, 64> levelsDb{};
     std::array<float, 64> highestDb{};
@@ -284,10 +303,12 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
             switch (interaction.handle(event, window)) {
             case DomeInteraction::WindowRequest::toggleFullscreen:
                 dome.toggleFullscreen();
+                presenter.attach(window);
                 refit = true;
                 break;
             case DomeInteraction::WindowRequest::leaveFullscreen:
                 dome.leaveFullscreen();
+                presenter.attach(window);
                 refit = true;
                 break;
             case DomeInteraction::WindowRequest::none:
@@ -320,13 +341,37 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
             views->publish(scene, levelsDb, interaction.overs(), now);
         }
         if (pacer.shouldDraw(now, frameWanted || scene != shown)) {
-            pictures.draw(window, scene);
-            text.draw(window, scene);
-            window.display();
+            const auto drawWhole = [&] {
+                pictures.draw(window, scene);
+                if (scene.qrCode) {
+                    qrCode.draw(window);
+                }
+                text.draw(window, scene);
+            };
+            const sf::Vector2u size = window.getSize();
+            const sf::IntRect everything(0, 0, static_cast<int>(size.x), static_cast<int>(size.y));
+            // Anything but a changed scene (an event, a sharper background, a frame gone stale, the
+            // first) is drawn whole: the window's pixels may then be anything.
+            FrameDamage damage = frameDamage(shown, scene, placement, dome.sceneArea(), size);
+            const bool whole = !presenter.canDrawInPart(window) || !pictures.drawableInPart() ||
+                               frameWanted || damage.whole || now - fitted < kSizeHolds;
+            if (!whole && damage.area.width == 0) {
+                // Nothing that shows changed (a frame gone stale): the buffer holds the frame shown,
+                // and showing it again repaints a window that was covered.
+                damage.area = everything;
+            } else if (whole) {
+                drawWhole();
+                damage.area = everything;
+            } else {
+                presenter.clip(window, damage.area);
+                drawWhole();
+                check.compare(window, drawWhole);
+            }
+            presenter.present(window, damage.area, now - fitted >= kSizeHolds);
             shown = scene;
             frameWanted = false;
             pacer.frameDrawn(now);
-            frames.frameDrawn(now);
+            frames.frameDrawn(now, whole);
         }
         std::this_thread::sleep_until(pacer.nextTurn(Clock::now()));
     }

@@ -89,12 +89,15 @@ bool jackaudio::initAux(const char* name) {
     jack_set_buffer_size_callback(c, _jack_buffersize, this);
     jack_on_info_shutdown(c, _jack_info_shutdown, this);
 
-    auto listPhysical = [c](unsigned long direction, std::vector<std::string>& names, const char* kind) {
+    auto listPhysical = [c, this](unsigned long direction, std::vector<std::string>& names,
+                                  const char* kind) {
         if (const char** ports =
                 jack_get_ports(c, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | direction)) {
             for (const char** port = ports; *port; ++port) {
                 names.emplace_back(*port);
-                std::printf("physical %s %s\n", kind, *port);
+                if (fPortLines) {
+                    std::printf("physical %s %s\n", kind, *port);
+                }
             }
             jack_free(ports);
         }

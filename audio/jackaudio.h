@@ -23,6 +23,10 @@ public:
     explicit jackaudio(bool auto_connect = true);
     ~jackaudio() override;
 
+    // Whether init prints a "physical input/output NAME" line for each physical port (the
+    // default); a service that writes to a journal keeps them for when it is asked to be verbose.
+    void setPortLines(bool print) { fPortLines = print; }
+
     bool init(const char* name, dsp* processor) override;
     bool start() override;
     void stop() override;
@@ -64,6 +68,7 @@ protected:
     std::vector<std::string> fPhysicalSources;
     std::vector<std::string> fPhysicalSinks;
     bool fConnectOnStart;
+    bool fPortLines = true;
     std::list<std::pair<std::string, std::string>> fSavedConnections; // (source, destination)
 
 private:

@@ -58,6 +58,17 @@ install(DIRECTORY ${DOMEGAUGE_IMAGES_DIR}/ DESTINATION ${DOMEGAUGE_INSTALL_DATAD
   FILES_MATCHING PATTERN "*.png")
 install(TARGETS domeGauge64-walk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
+# The meter as a systemd user service, with the documented default of its options. The unit runs
+# the program itself, which without a window needs no pictures, so that the options' relative
+# paths are the user's own. Units live in lib/systemd/user under the prefix, never in LIBDIR's
+# multiarch folder.
+set(DOMEGAUGE_OPTIONS_FILE ${CMAKE_INSTALL_PREFIX}/${DOMEGAUGE_INSTALL_DATADIR}/options)
+set(DOMEGAUGE_SERVICE_PROGRAM ${CMAKE_INSTALL_PREFIX}/${DOMEGAUGE_INSTALL_PROGRAMDIR}/domeGauge64)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/domeGauge64.service.in
+  ${PROJECT_BINARY_DIR}/packaging/domeGauge64.service @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/domeGauge64.service DESTINATION lib/systemd/user)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/options DESTINATION ${DOMEGAUGE_INSTALL_DATADIR})
+
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/domeGauge64.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${DOMEGAUGE_ICON_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
 include(ManPages)

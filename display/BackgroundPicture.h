@@ -23,6 +23,13 @@ public:
     // full-screen frame costs several times more); whether there was that to do. Apart from fit,
     // as it takes tens of milliseconds: too long for every step of a window being dragged.
     bool sharpen();
+    // Whether the picture is drawn at its texture's own pixels. A scaled one is drawn by the
+    // software renderer through a fast path of its own when it fills the window, whose rounding
+    // a drawing clipped to part of the window does not share: such frames are drawn whole.
+    bool unscaled() const {
+        return fTexture.getSize() ==
+               sf::Vector2u(static_cast<unsigned>(fArea.width), static_cast<unsigned>(fArea.height));
+    }
 
 private:
     bool uploadInFramebufferOrder(const sf::Image& image);

@@ -38,6 +38,9 @@ DomeInteraction::WindowRequest DomeInteraction::handle(const sf::Event& event,
         case sf::Keyboard::H:
             fHelp = !fHelp;
             break;
+        case sf::Keyboard::Q:
+            fQrCode = !fQrCode;
+            break;
         case sf::Keyboard::F11:
             return WindowRequest::toggleFullscreen;
         case sf::Keyboard::Escape:
@@ -80,6 +83,8 @@ void DomeInteraction::update(const std::array<float, 64>& levelsDb, const std::a
 }
 
 void DomeInteraction::describe(DomeScene& scene) const {
+    // The web view serves without a JACK server too: its address is worth showing all the same.
+    scene.qrCode = fQrCode;
     if (!scene.running) {
         return;
     }

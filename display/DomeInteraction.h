@@ -32,7 +32,7 @@ public:
     void update(const std::array<float, 64>& levelsDb, const std::array<float, 64>& highestDb,
                 const std::array<int, 64>& bands, Clock::time_point now);
 
-    // Adds the over rings, the hover panel, the readouts and the help to a scene.
+    // Adds the over rings, the hover panel, the readouts, the help and the QR code to a scene.
     void describe(DomeScene& scene) const;
 
     const OverLatch& overs() const { return fOvers; }
@@ -49,4 +49,5 @@ private:
     sf::Vector2f fMouse;
     bool fReadouts = false;
     bool fHelp = false;
+    bool fQrCode = false;
 };

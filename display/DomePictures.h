@@ -32,6 +32,8 @@ public:
     // Makes the background of a scene drawn larger or smaller a copy at the window's pixels again,
     // which a fit leaves to be done once the size holds; whether it changed what is drawn.
     bool sharpen() { return fBackground.sharpen(); }
+    // Whether a frame drawn clipped to part of the window has the same pixels there as the whole.
+    bool drawableInPart() const { return fBackground.unscaled(); }
 
     // One whole frame: background, then each meter's hold ring and mark in channel order, so later
     // channels are drawn over earlier ones where they overlap; over them the over rings, and on

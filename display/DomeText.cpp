@@ -44,6 +44,9 @@ void DomeText::draw(sf::RenderTarget& target, const DomeScene& scene) {
     if (scene.hovered >= 0) {
         drawHoverPanel(target, scene);
     }
+    if (scene.qrCode) {
+        drawQrCaption(target);
+    }
     if (scene.help) {
         drawHelp(target);
     }
@@ -86,7 +89,13 @@ void DomeText::drawHoverPanel(sf::RenderTarget& target, const DomeScene& scene) 
 void DomeText::drawHelp(sf::RenderTarget& target) {
     drawPanel(target, {kWindowWidth / 2.0f, 120.0f}, Anchor::centredOn,
               "R   reset every over ring\nclick   reset one speaker's ring\nD   every speaker's level\n"
-              "H or ?   these keys\nF11   full screen (Esc leaves)");
+              "Q   the web view's address as a QR code\nH or ?   these keys\nF11   full screen (Esc leaves)");
+}
+
+void DomeText::drawQrCaption(sf::RenderTarget& target) {
+    drawPanel(target, {kWindowWidth / 2.0f, kWindowHeight - 18.0f}, Anchor::centredOn,
+              fWebAddress.empty() ? "no web view: start the meter with --web PORT"
+                                  : "web view: " + fWebAddress);
 }
 
 void DomeText::drawPanel(sf::RenderTarget& target, sf::Vector2f at, Anchor anchor, const sf::String& lines) {

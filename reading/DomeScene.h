@@ -15,6 +15,7 @@ struct DomeScene {
     bool readouts = false;         // every speaker's level beside it, in whole dB:
     std::array<int, 64> wholeDb{}; // filled only while shown
     bool help = false;             // the keys
+    bool qrCode = false;           // the web view's address as a QR code, over everything
     bool running = false;          // audio runs: marks are shown, the no-server note is not
     bool truePeak = false;         // the hover's highest and the readouts are true peaks (dBTP)
 

@@ -46,8 +46,8 @@ renamed(std::vector<std::pair<std::string, std::string>> connections, const std:
 
 } // namespace
 
-ServerRejoin::ServerRejoin(std::optional<std::string> clientName, bool truePeak)
-    : fName(std::move(clientName)), fTruePeak(truePeak) {}
+ServerRejoin::ServerRejoin(std::optional<std::string> clientName, bool truePeak, bool portLines)
+    : fName(std::move(clientName)), fTruePeak(truePeak), fPortLines(portLines) {}
 
 ServerRejoin::~ServerRejoin() {
     if (fClosing && !fClosing->closedWithin(kCloseAtExit)) {
@@ -59,6 +59,7 @@ MeterFacade* ServerRejoin::openMeter(bool joinServer) {
     fServerGone.store(false, std::memory_order_relaxed);
     fDriver = new ConnectionKeepingDriver(joinServer);
     fDriver->setShutdownCallback(serverGone, this);
+    fDriver->setPortLines(fPortLines);
     MeterFacade* meter = new MeterFacade(fDriver, fName ? fName->c_str() : nullptr, fTruePeak);
     if (*meter->getClientName()) {
         fName = meter->getClientName();

@@ -28,8 +28,10 @@ public:
     static constexpr auto kCloseAtExit = std::chrono::milliseconds(500);
 
     // The name asked for at start; none: the processor's own. `truePeak`: each meter opened
-    // measures true peaks too.
-    explicit ServerRejoin(std::optional<std::string> clientName, bool truePeak = false);
+    // measures true peaks too. `portLines`: each meter's driver prints the server's physical ports
+    // when it joins.
+    explicit ServerRejoin(std::optional<std::string> clientName, bool truePeak = false,
+                          bool portLines = true);
     // Gives a close still on its way a moment; a meter whose client is still being closed then is
     // left to libjack, which may still call it.
     ~ServerRejoin();
@@ -51,6 +53,7 @@ private:
 
     std::optional<std::string> fName; // asked for again on rejoining: the one the server last gave
     bool fTruePeak;
+    bool fPortLines;
     ConnectionKeepingDriver* fDriver = nullptr; // the current meter's; owned by it
     // Set on JACK's notification thread; release/acquire: what the driver recorded of its dead
     // client before reporting is seen by the owner that deletes it.

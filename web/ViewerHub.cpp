@@ -9,14 +9,17 @@ bool ViewerHub::full() {
 
 void ViewerHub::join(const std::shared_ptr<ViewerSession>& viewer, const WebContent::Request& request) {
     fViewers.push_back(viewer);
-    viewer->accept(request, fLatest);
+    viewer->accept(request, fFeed);
 }
 
-void ViewerHub::broadcast(ViewerSession::Frame frame) {
-    fLatest = std::move(frame);
+bool ViewerHub::publish(const std::string& state) {
+    if (!fFeed.publish(state)) {
+        return false;
+    }
     for (const auto& weak : fViewers) {
         if (const auto viewer = weak.lock()) {
-            viewer->offer(fLatest);
+            viewer->wake();
         }
     }
+    return true;
 }

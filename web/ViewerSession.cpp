@@ -10,7 +10,7 @@ namespace websocket = boost::beast::websocket;
 ViewerSession::ViewerSession(beast::tcp_stream&& stream, std::unique_ptr<AddressShares::Share> share)
     : fSocket(std::move(stream)), fShare(std::move(share)), fIncoming(weblimits::kViewerMessageBytes) {}
 
-void ViewerSession::accept(const WebContent::Request& request, Frame first) {
+void ViewerSession::accept(const WebContent::Request& request, DeltaFeed& feed) {
     // The WebSocket keeps its own time: pings a quiet viewer and closes one that stays silent.
     beast::get_lowest_layer(fSocket).expires_never();
     beast::error_code ignored; // a system that keeps its own size serves as well
@@ -24,7 +24,7 @@ void ViewerSession::accept(const WebContent::Request& request, Frame first) {
     fSocket.set_option(websocket::stream_base::decorator(
         [](websocket::response_type& response) { response.set(beast::http::field::server, "domeGauge64"); }));
     fSocket.read_message_max(weblimits::kViewerMessageBytes);
-    fWaiting = std::move(first);
+    fFeed = &feed;
     fSocket.async_accept(request,
                          [self = shared_from_this()](beast::error_code error) { self->onAccept(error); });
 }
@@ -35,9 +35,7 @@ void ViewerSession::onAccept(beast::error_code error) {
     }
     fOpen = true;
     readAndDiscard();
-    if (fWaiting) {
-        send(std::move(fWaiting));
-    }
+    sendNext();
 }
 
 // Viewers have nothing to say; reading keeps pings, pongs and the closing handshake going.
@@ -52,17 +50,18 @@ void ViewerSession::readAndDiscard() {
     });
 }
 
-void ViewerSession::offer(Frame frame) {
-    if (!fOpen || fSending) {
-        fWaiting = std::move(frame);
-        return;
+void ViewerSession::wake() {
+    if (fOpen && !fSending) {
+        sendNext();
     }
-    send(std::move(frame));
 }
 
-void ViewerSession::send(Frame frame) {
-    fSending = std::move(frame);
-    fWaiting.reset();
+void ViewerSession::sendNext() {
+    auto message = fCursor.next(*fFeed, std::chrono::steady_clock::now(), weblimits::kWholeFrameInterval);
+    if (!message) {
+        return;
+    }
+    fSending = std::move(*message);
     fSocket.text(true);
     fSocket.async_write(
         boost::asio::buffer(*fSending),
@@ -73,10 +72,9 @@ void ViewerSession::onSent(beast::error_code error) {
     fSending.reset();
     if (error) {
         fOpen = false;
-        fWaiting.reset();
         return;
     }
-    if (fOpen && fWaiting) {
-        send(std::move(fWaiting));
+    if (fOpen) {
+        sendNext();
     }
 }

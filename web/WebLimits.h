@@ -21,9 +21,11 @@ inline constexpr std::chrono::seconds kIdle{15};
 inline constexpr std::chrono::seconds kConnectionLifetime{30};
 // A viewer that answers no ping (or sends nothing) for this long is closed.
 inline constexpr std::chrono::seconds kViewerIdle{20};
-// The WebSocket sends a changed state at most this often, and an unchanged one at least once a second.
+// The WebSocket sends a changed state at most this often (the page's useful rate), and nothing
+// while the state holds; a viewer's message is the whole state at least this often, else only
+// what changed.
 inline constexpr std::chrono::microseconds kFrameInterval{33'334};
-inline constexpr std::chrono::seconds kLongestSilence{1};
+inline constexpr std::chrono::seconds kWholeFrameInterval{2};
 // How often the state is looked at for a change.
 inline constexpr std::chrono::milliseconds kChangeLookInterval{4};
 inline constexpr std::size_t kViewerMessageBytes = 1024; // what a viewer may send in one message

@@ -43,8 +43,8 @@ WebServer::WebServer(const std::string& address, unsigned short port, WebContent
         std::cerr << "domeGauge64: web: room for " << fBudget.viewers << " viewers and "
                   << fBudget.connections << " connections within the limit of open files" << std::endl;
     }
-    // New viewers always find a frame to start from, changed or not.
-    fViewers.broadcast(std::make_shared<const std::string>(fContent.levels()));
+    // New viewers always find a state to start from, changed or not.
+    fViewers.publish(fContent.levels());
     acceptNext();
     sendFrames();
     fThread = std::thread([this] { fNetwork.run(); });
@@ -83,19 +83,13 @@ void WebServer::acceptNext() {
 }
 
 // The levels go to the viewers when what they show changed, as soon as the frame interval allows,
-// and unchanged at least once a second. Looking far more often than frames may go keeps a change
+// and not at all while nothing changes. Looking far more often than frames may go keeps a change
 // from waiting for a turn of its own besides.
 void WebServer::sendFrames() {
     const auto now = std::chrono::steady_clock::now();
-    const auto sinceSent = now - fLastFrameSent;
-    if (sinceSent >= weblimits::kFrameInterval) {
-        std::optional<std::string> changed = fContent.changedLevels(fSeen);
-        if (changed) {
-            fViewers.broadcast(std::make_shared<const std::string>(std::move(*changed)));
-            fLastFrameSent = now;
-        } else if (sinceSent >= weblimits::kLongestSilence) {
-            // Made anew, for the snapshot's age it carries.
-            fViewers.broadcast(std::make_shared<const std::string>(fContent.levels()));
+    if (now - fLastFrameSent >= weblimits::kFrameInterval) {
+        const std::optional<std::string> changed = fContent.changedLevels(fSeen);
+        if (changed && fViewers.publish(*changed)) {
             fLastFrameSent = now;
         }
     }

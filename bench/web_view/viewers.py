@@ -1,6 +1,7 @@
-"""The meter's cost of 100 WebSocket viewers: CPU over SECONDS with the speaker walk running and
-no viewers, then over SECONDS with 100, as a ratio; and its resident memory sampled through the
-viewers' run, which should stay flat."""
+"""The meter's cost of 100 WebSocket viewers. With the speaker walk running: CPU over SECONDS
+without viewers, then over SECONDS with 100, as the cost of one frame sent to one viewer; and its
+resident memory sampled through the viewers' run, which should stay flat. With silent inputs: the
+same two runs as a ratio, where nothing is to be sent."""
 import asyncio
 import os
 import subprocess
@@ -22,19 +23,22 @@ def cpu_share(meter, seconds):
     return (meter.cpu_seconds() - start_cpu) / (time.monotonic() - start)
 
 
-async def watch_some(url, count, seconds):
-    """One client process's share of the viewers: the frames each received over `seconds`."""
+async def watch_some(url, count, settle, seconds):
+    """One client process's share of the viewers: the frames they received in the `seconds` after
+    the first `settle`."""
     received = [0] * count
+    counting = time.monotonic() + settle
 
     async def viewer(n):
         # Each from an address of its own, as phones are: the meter caps the connections of one.
         source = ("127.1.%d.%d" % (os.getpid() % 250, n % 250 + 1), 0)
         async with websockets.connect(url, max_queue=None, local_addr=source) as socket:
             async for _ in socket:
-                received[n] += 1
+                if time.monotonic() >= counting:
+                    received[n] += 1
 
     tasks = [asyncio.create_task(viewer(n)) for n in range(count)]
-    await asyncio.sleep(seconds)
+    await asyncio.sleep(settle + seconds)
     for task in tasks:
         task.cancel()
     await asyncio.gather(*tasks, return_exceptions=True)
@@ -46,7 +50,7 @@ def watch(meter, seconds):
     CPU share and resident memory meanwhile."""
     settle = 5
     clients = [subprocess.Popen([sys.executable, __file__, "--client", "ws://%s/levels" % meter.host_port,
-                                 str(VIEWERS // CLIENTS), str(seconds + settle)], stdout=subprocess.PIPE, text=True)
+                                 str(VIEWERS // CLIENTS), str(settle), str(seconds)], stdout=subprocess.PIPE, text=True)
                for _ in range(CLIENTS)]
     time.sleep(settle)  # all connected and served
     samples = []
@@ -55,7 +59,7 @@ def watch(meter, seconds):
         time.sleep(min(10, seconds))
         samples.append((time.monotonic() - start, meter.resident_kilobytes()))
     share = (meter.cpu_seconds() - start_cpu) / (time.monotonic() - start)
-    frames = sum(int(client.communicate()[0]) for client in clients) / VIEWERS / (seconds + settle)
+    frames = sum(int(client.communicate()[0]) for client in clients)
     return share, frames, samples
 
 
@@ -67,13 +71,22 @@ def main():
         time.sleep(3)
         alone = cpu_share(meter, seconds)
         share, frames, samples = watch(meter, seconds)
+        walk.terminate()
+        walk.wait()
+        time.sleep(2)  # the last levels fallen to the floor: a still dome
+        silent_alone = cpu_share(meter, seconds)
+        silent_share, silent_frames, _ = watch(meter, seconds)
     finally:
         walk.terminate()
         walk.wait()
         meter.stop()
-    print("meter CPU with the walk, %g s each: %.2f%% of a core alone, %.2f%% with %d viewers: ratio %.2f"
-          % (seconds, alone * 100, share * 100, VIEWERS, share / alone))
-    print("each viewer received %.1f frames a second" % frames)
+    per_frame = (share - alone) * seconds / frames * 1e6 if frames else float("nan")
+    print("web view: walk, %d viewers: %.2f us a viewer-frame (meter %.2f%% alone, %.2f%% with viewers, "
+          "%.1f frames/s each; %g s each)" % (VIEWERS, per_frame, alone * 100, share * 100,
+                                              frames / VIEWERS / seconds, seconds))
+    print("web view: silent, %d viewers: %.2fx no viewers (meter %.2f%% alone, %.2f%% with viewers, "
+          "%d frames sent in all)" % (VIEWERS, silent_share / silent_alone, silent_alone * 100,
+                                      silent_share * 100, silent_frames))
     # Flat: the last sample against the one a minute in (or the first, on a shorter run).
     settled = next((kb for t, kb in samples if t >= 60), samples[0][1])
     print("resident memory: %d kB settled, %d kB at the end (%+.2f%%), lowest %d, highest %d kB"
@@ -83,6 +96,6 @@ def main():
 
 if __name__ == "__main__":
     if sys.argv[1] == "--client":
-        print(asyncio.run(watch_some(sys.argv[2], int(sys.argv[3]), float(sys.argv[4]))))
+        print(asyncio.run(watch_some(sys.argv[2], int(sys.argv[3]), float(sys.argv[4]), float(sys.argv[5]))))
     else:
         main()

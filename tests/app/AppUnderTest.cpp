@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -45,6 +46,19 @@ RingPixel overRingPixel(int channel) {
     }
     ADD_FAILURE() << "no ring pixel clear of the numbers around channel " << channel;
     return {0, 0, sf::Color::Transparent};
+}
+
+// Pixels inside `area` that differ between two shots of the window.
+int changedPixels(const sf::Image& a, const sf::Image& b, sf::IntRect area) {
+    int changed = 0;
+    for (int y = std::max(area.top, 0); y < std::min(area.top + area.height, kWindowHeight); ++y) {
+        for (int x = std::max(area.left, 0); x < std::min(area.left + area.width, kWindowWidth); ++x) {
+            const unsigned ux = static_cast<unsigned>(x);
+            const unsigned uy = static_cast<unsigned>(y);
+            changed += pixelNear(a.getPixel(ux, uy), b.getPixel(ux, uy), 8) ? 0 : 1;
+        }
+    }
+    return changed;
 }
 
 bool shows(const sf::Image& scene, const RingPixel& ring, int tolerance) {

@@ -47,6 +47,9 @@ RingPixel overRingPixel(int channel);
 // Whether a picture of the scene at its own size shows that ring pixel.
 bool shows(const sf::Image& scene, const RingPixel& ring, int tolerance = 6);
 
+// Pixels inside `area` that differ between two shots of the window.
+int changedPixels(const sf::Image& a, const sf::Image& b, sf::IntRect area);
+
 class AppUnderTest : public JackDisplayTest {
 protected:
     // Runs the application from a folder that holds images/, as a user would. In sanitizer builds

@@ -57,7 +57,7 @@ TEST_F(DomeGauge64ServerFaults, ServerWithoutRoomForItsPortsLeavesItOpenInItsNoS
     ASSERT_TRUE(observer.opened());
 
     auto app = launch(server.name());
-    ASSERT_TRUE(app->waitForOutput("encAdd[63]=", kStartMs)) << app->output() << app->errors();
+    ASSERT_TRUE(app->waitForOutput("Morva is Running =0\n", kStartMs)) << app->output() << app->errors();
     EXPECT_NE(app->output().find("Morva is Running =0\n"), std::string::npos) << app->output();
     EXPECT_NE(app->errors().find("Cannot register port in_"), std::string::npos) << app->errors();
     const auto window = probe.find(kTitle, kStartMs);
@@ -236,7 +236,8 @@ TEST_F(DomeGauge64ServerFaults, WithReconnectItJoinsAServerThatStartsAfterIt) {
     PrivateJackServer server("domegauge_app_late", 2, 2);
     ASSERT_TRUE(server.ready());
     server.kill();
-    auto app = launch(server.name(), {"--reconnect"});
+    // --verbose: its address lines say that it has started, before any running line.
+    auto app = launch(server.name(), {"--reconnect", "--verbose"});
     ASSERT_TRUE(app->waitForOutput("encAdd[63]=", kStartMs)) << app->output() << app->errors();
     ASSERT_TRUE(probe.find(kTitle, kStartMs).has_value()) << app->errors();
     EXPECT_EQ(app->output().find("Morva is Running"), std::string::npos)

@@ -44,17 +44,27 @@ std::vector<std::string> expectedAddressLines() {
 
 using DomeGauge64 = AppUnderTest;
 
-TEST_F(DomeGauge64, PrintsItsLinesOpensItsWindowAndEndsCleanlyOnClose) {
-    auto app = launch();
+// Without --verbose every line is one event, fit for a journal: neither the meters' 64 addresses
+// (tokens that read like memory addresses) nor a line for each of the server's physical ports.
+class DomeGauge64Lines : public AppUnderTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(DomeGauge64Lines, PrintsItsLinesOpensItsWindowAndEndsCleanlyOnClose) {
+    const bool verbose = GetParam();
+    auto app = launch(verbose ? std::vector<std::string>{"--verbose"} : std::vector<std::string>{});
     ASSERT_TRUE(app->started());
-    ASSERT_TRUE(app->waitForOutput("encAdd[63]=", kStartMs)) << app->output() << app->errors();
+    ASSERT_TRUE(app->waitForOutput(verbose ? "encAdd[63]=" : "Morva is Running =1\n", kStartMs))
+        << app->output() << app->errors();
     const Window window = waitForWindow(*app);
     ASSERT_NE(window, 0u);
 
     std::vector<std::string> expected = {"Morva is Running =1"};
-    const auto addressLines = expectedAddressLines();
-    expected.insert(expected.end(), addressLines.begin(), addressLines.end());
+    if (verbose) {
+        const auto addressLines = expectedAddressLines();
+        expected.insert(expected.end(), addressLines.begin(), addressLines.end());
+    }
     EXPECT_EQ(ownLines(app->output()), expected);
+    EXPECT_EQ(app->output().find("physical input system:capture_1\n") != std::string::npos, verbose)
+        << app->output();
 
     int width = 0, height = 0;
     ASSERT_TRUE(probe.size(window, width, height));
@@ -66,6 +76,8 @@ TEST_F(DomeGauge64, PrintsItsLinesOpensItsWindowAndEndsCleanlyOnClose) {
     expected.push_back("Morva is Running =0");
     EXPECT_EQ(ownLines(app->output()), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Verbose, DomeGauge64Lines, testing::Values(false, true));
 
 struct ToneCase {
     int channel;
@@ -146,8 +158,7 @@ TEST_P(NoServer, SaysSoAndShowsTheNoteOverTheBackgroundWhenItsPictureIsThere) {
                                          : std::vector<std::string>{"nojack.png"});
     auto app =
         launch({}, {"JACK_DEFAULT_SERVER=domegauge_absent_" + std::to_string(getpid())}, folder.path());
-    ASSERT_TRUE(app->waitForOutput("encAdd[63]=", kStartMs)) << app->output() << app->errors();
-    EXPECT_EQ(ownLines(app->output()).front(), "Morva is Running =0");
+    ASSERT_TRUE(app->waitForOutput("Morva is Running =0\n", kStartMs)) << app->output() << app->errors();
     EXPECT_NE(app->errors().find("JACK server not running ?"), std::string::npos);
     const Window window = waitForWindow(*app);
     ASSERT_NE(window, 0u);

@@ -210,23 +210,6 @@ TEST_F(OverRing, LatchesOnASingleSampleAtFullScale) {
     EXPECT_EQ(out.find("over: in_40"), std::string::npos) << out;
 }
 
-} // namespace
-
-namespace {
-
-// Pixels inside `area` that differ between two shots of the window.
-int changedPixels(const sf::Image& a, const sf::Image& b, sf::IntRect area) {
-    int changed = 0;
-    for (int y = std::max(area.top, 0); y < std::min(area.top + area.height, kWindowHeight); ++y) {
-        for (int x = std::max(area.left, 0); x < std::min(area.left + area.width, kWindowWidth); ++x) {
-            const unsigned ux = static_cast<unsigned>(x);
-            const unsigned uy = static_cast<unsigned>(y);
-            changed += pixelNear(a.getPixel(ux, uy), b.getPixel(ux, uy), 8) ? 0 : 1;
-        }
-    }
-    return changed;
-}
-
 using Readouts = AppUnderTest;
 
 // Hovering over a speaker shows a panel beside it whose text follows the level; D writes a level

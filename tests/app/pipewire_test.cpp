@@ -188,7 +188,8 @@ TEST_F(OnPipeWire, ASecondMeterGoesByTheNameOthersSeeAndConnectsIntoItself) {
     ASSERT_TRUE(fProbe.find("domeGauge64", kStartMs).has_value());
 
     auto second = launch({"--connect", "domewalk:out_.*"});
-    ASSERT_TRUE(second->waitForOutput("encAdd[63]=", kStartMs)) << second->output() << second->errors();
+    ASSERT_TRUE(second->waitForOutput("Morva is Running =1\n", kStartMs))
+        << second->output() << second->errors();
     std::smatch taken;
     const std::string output = second->output();
     ASSERT_TRUE(std::regex_search(

@@ -131,6 +131,19 @@ TEST_F(JackAudio, RegistersSixtyFourInputsThenOutputsBeforeInitialisingTheProces
     EXPECT_GT(driver.getBufferSize(), 0);
 }
 
+// The physical ports are found all the same: auto-connect needs them.
+TEST_F(JackAudio, WithoutPortLinesInitPrintsNothingAndStillFindsThePhysicalPorts) {
+    PortCountingDsp processor(observer->handle(), "dg_quiet");
+    jackaudio driver(false);
+    driver.setPortLines(false);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(driver.init("dg_quiet", &processor));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("physical"), std::string::npos) << out;
+    EXPECT_GT(driver.getNumInputs(), 0);
+    EXPECT_GT(driver.getNumOutputs(), 0);
+}
+
 TEST_F(JackAudio, WithoutAutoConnectStartMakesNoConnection) {
     mydsp meter;
     jackaudio driver(false);

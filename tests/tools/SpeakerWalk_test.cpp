@@ -8,6 +8,7 @@
 #include "ChildProcess.h"
 #include "JackTestClient.h"
 #include "JackTestServer.h"
+#include "TerminalProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -358,9 +359,13 @@ TEST_F(SpeakerWalk, PortsPatternConnectsOutputsToTheMatchingInputsInOrder) {
     std::vector<std::string> argv = {DOMEGAUGE_WALK, "--name",  "dg_check",          "--server",
                                      server,         "--ports", "^dg_sink:in_(1|3)$"};
     ChildProcess walk(argv, "", {"JACK_DEFAULT_SERVER=domegauge_absent_" + std::to_string(getpid())});
-    ASSERT_TRUE(walk.waitForOutput("connected dg_check", kWaitMs)) << walk.output() << walk.errors();
+    // The line after the connections: the outputs that found no port.
+    ASSERT_TRUE(walk.waitForOutput("found no port", kWaitMs)) << walk.output() << walk.errors();
     EXPECT_NE(walk.output().find("connected dg_check:out_0..out_1 to dg_sink:in_1..dg_sink:in_3, the 2 input "
                                  "ports matching '^dg_sink:in_(1|3)$'\n"),
+              std::string::npos)
+        << walk.output();
+    EXPECT_NE(walk.output().find("62 outputs found no port matching '^dg_sink:in_(1|3)$': out_2..out_63\n"),
               std::string::npos)
         << walk.output();
     EXPECT_EQ(peersOf("dg_check:out_0"), std::vector<std::string>{"dg_sink:in_1"});
@@ -370,6 +375,156 @@ TEST_F(SpeakerWalk, PortsPatternConnectsOutputsToTheMatchingInputsInOrder) {
     }
     EXPECT_TRUE(peersOf("peakwatch:in_0").empty());
 }
+
+// The check of a dome and its meter at once: every output into the meter, and the first ones
+// into the dome's few playback ports as well.
+TEST_F(SpeakerWalk, PortsAndTargetTogetherSendEachOutputToBoth) {
+    JackTestClient dome("dg_dome", 4, 0);
+    ASSERT_TRUE(dome.activate());
+    auto walk = launch({"--ports", "^dg_dome:in_", "--target", "peakwatch"});
+    ASSERT_TRUE(walk->waitForOutput("found no port", kWaitMs)) << walk->output() << walk->errors();
+    EXPECT_EQ(walk->output(), "playing pink noise at -12.0 dBFS, 0.5 s per speaker, in channel order\n"
+                              "connected domewalk:out_0..out_63 to peakwatch:in_0..in_63\n"
+                              "connected domewalk:out_0..out_3 to dg_dome:in_0..dg_dome:in_3, the 4 input "
+                              "ports matching '^dg_dome:in_'\n"
+                              "60 outputs found no port matching '^dg_dome:in_': out_4..out_63\n");
+    for (int i = 0; i < 64; ++i) {
+        std::vector<std::string> expected = {"peakwatch:in_" + std::to_string(i)};
+        if (i < 4) {
+            expected.insert(expected.begin(), dome.inputName(i));
+        }
+        auto peers = peersOf("domewalk:out_" + std::to_string(i));
+        std::sort(peers.begin(), peers.end());
+        EXPECT_EQ(peers, expected) << i;
+    }
+}
+
+// The automatic walk over a layout file's real speakers in its rings, each change said with the
+// file's number for it.
+TEST_F(SpeakerWalk, VerboseRingWalkOfALayoutSaysEachSpeakerByItsNumberAndPlaysOnlyThose) {
+    auto walk =
+        launch({"--layout", LAYOUTS_DIR "/dome21.json", "--order", "ring", "--verbose", "--burst", "0.05"});
+    ASSERT_TRUE(walk->waitForOutput("connected domewalk", kWaitMs)) << walk->output() << walk->errors();
+    waitForSettledMeters();
+    const auto masks = meter->record(1500ms);
+    std::string round;
+    for (int label : {15, 14, 13, 12, 11, 10, 9, 1, 8, 7, 6, 5, 4, 3, 2, 16, 21, 20, 19, 18, 17, 15}) {
+        round += "now: speaker " + std::to_string(label) + " (out_" + std::to_string(label - 1) + ")\n";
+    }
+    EXPECT_NE(walk->output().find(round), std::string::npos) << walk->output();
+    std::uint64_t played = 0;
+    for (const std::uint64_t mask : masks) {
+        played |= mask;
+    }
+    EXPECT_EQ(played, (std::uint64_t{1} << 21) - 1) << std::hex << played;
+    for (int output = 0; output < 21; ++output) {
+        EXPECT_NEAR(meter->highestLevel(output), -12.0f, 1.0f) << "out_" << output;
+    }
+}
+
+struct StepKeysCase {
+    std::string keys; // typed at once
+    int output;       // the one output left playing
+    const char* line; // the last line they print
+};
+
+struct SteppedWalk {
+    const char* name;
+    std::vector<std::string> arguments;
+    float levelDb;
+    std::vector<StepKeysCase> steps; // typed in turn, in one walk
+};
+
+void PrintTo(const SteppedWalk& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const SteppedWalk kSteppedWalks[] = {
+    {"the built-in dome",
+     // A short burst: the steady noise is that burst looped, and each step records more than one.
+     {"--step", "--burst", "0.1"},
+     -12.0f,
+     {
+         {"", 0, "now: speaker 0 (out_0)"},
+         {"\r", 1, "now: speaker 1 (out_1)"},
+         {" ", 2, "now: speaker 2 (out_2)"},
+         {"\x7f", 1, "now: speaker 1 (out_1)"},
+         {"\x7f\x7f", 63, "now: speaker 63 (out_63)"},
+         {"\r", 0, "now: speaker 0 (out_0)"},
+         {"12\r", 12, "now: speaker 12 (out_12)"},
+         {"4\x7f"
+          "7\r",
+          7, "now: speaker 7 (out_7)"},
+         {"99\r", 7, "no speaker 99; still speaker 7"},
+     }},
+    {"a layout file in ring order, by its numbers",
+     {"--step", "--burst", "0.1", "--layout", LAYOUTS_DIR "/dome21.json", "--order", "ring", "--level",
+      "-30"},
+     -30.0f,
+     {
+         {"", 14, "now: speaker 15 (out_14)"},
+         {"\r", 13, "now: speaker 14 (out_13)"},
+         {"5\r", 4, "now: speaker 5 (out_4)"},
+         {"\x7f", 5, "now: speaker 6 (out_5)"},
+         {std::string(11, '\x7f'), 16, "now: speaker 17 (out_16)"},
+         {"22\r", 16, "no speaker 22; still speaker 17"},
+     }},
+};
+
+class SpeakerWalkStepped : public SpeakerWalk, public testing::WithParamInterface<SteppedWalk> {};
+
+TEST_P(SpeakerWalkStepped, KeysAtTheConsoleLeaveTheSpeakerTheyNamePlayingAloneUntilQ) {
+    const SteppedWalk& c = GetParam();
+    std::vector<std::string> argv = {DOMEGAUGE_WALK};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    TerminalProcess walk(argv);
+    ASSERT_TRUE(walk.started());
+    ASSERT_TRUE(walk.waitForOutput("connected domewalk", kWaitMs)) << walk.output();
+    waitForSettledMeters();
+    std::size_t recorded = meter->record(0ms).size();
+    for (const StepKeysCase& step : c.steps) {
+        SCOPED_TRACE(std::string("after typing '") + step.keys + "'");
+        const std::size_t from = step.keys.empty() ? 0 : walk.output().size();
+        ASSERT_TRUE(walk.type(step.keys));
+        ASSERT_TRUE(walk.waitForOutput(std::string(step.line) + "\r\n", kWaitMs, from))
+            << walk.output().substr(from);
+        // The walk holds the new speaker from its next cycle on; a walk that a busy machine keeps
+        // from running for a while leaves the server playing its last buffer again meanwhile.
+        const std::uint64_t expected = std::uint64_t{1} << step.output;
+        std::vector<std::uint64_t> masks;
+        std::size_t first = 0;
+        for (const auto deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);;) {
+            masks = meter->record(100ms);
+            first = static_cast<std::size_t>(
+                std::find(masks.begin() + static_cast<std::ptrdiff_t>(recorded), masks.end(), expected) -
+                masks.begin());
+            if (first < masks.size()) {
+                break;
+            }
+            ASSERT_LT(Clock::now(), deadline) << "out_" << step.output << " never plays";
+        }
+        masks = meter->record(300ms);
+        std::size_t playing = 0;
+        for (std::size_t k = first; k < masks.size(); ++k) {
+            if (masks[k] != 0) { // 0: a cycle the server dropped
+                ++playing;
+                ASSERT_EQ(masks[k], expected) << "chunk " << k << std::hex << " " << masks[k];
+            }
+        }
+        EXPECT_GE(playing, (masks.size() - first) * 4 / 5);
+        recorded = masks.size();
+    }
+    ASSERT_TRUE(walk.type("q"));
+    const auto status = walk.waitForExit(kWaitMs);
+    ASSERT_TRUE(status.has_value()) << walk.output();
+    EXPECT_EQ(*status, 0) << walk.output();
+    EXPECT_TRUE(jacktest::ports(observer->handle(), "^domewalk:").empty());
+    for (const StepKeysCase& step : c.steps) {
+        EXPECT_NEAR(meter->highestLevel(step.output), c.levelDb, 1.0f) << "out_" << step.output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpeakerWalkStepped, testing::ValuesIn(kSteppedWalks));
 
 struct StopCase {
     const char* name;

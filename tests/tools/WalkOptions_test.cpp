@@ -134,6 +134,9 @@ const BadCase kBad[] = {
     {{"--ports", "(.*)(.*)\\2\\1x"}, "--ports"},
     {{"--ports", ".{0,32767}"}, "--ports"},
     {{"--ports", "system:(playback"}, "--ports"},
+    {{"--step=yes"}, "--step"},
+    {{"--step", "--channel", "3"}, "--channel"},
+    {{"--layout", ""}, "--layout"},
 };
 
 // Through the program itself: the status, one line on standard error, nothing played or said.
@@ -165,9 +168,9 @@ TEST(WalkOptions, HelpPrintsEveryOptionAndEndsWithStatusZero) {
     const auto status = walk.waitForExit(10000);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 0);
-    for (const char* option :
-         {"--level DB", "--burst SECONDS", "--channel N", "--order ORDER", "ring", "--target CLIENT",
-          "--ports REGEX", "--no-connect", "--name NAME", "--server NAME", "--help"}) {
+    for (const char* option : {"--level DB", "--burst SECONDS", "--channel N", "--order ORDER", "ring",
+                               "--target CLIENT", "--ports REGEX", "--no-connect", "--name NAME",
+                               "--server NAME", "--help", "--step", "--verbose", "--layout FILE"}) {
         EXPECT_NE(walk.output().find(option), std::string::npos) << option;
     }
     EXPECT_EQ(walk.errors(), "");

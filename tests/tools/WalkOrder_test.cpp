@@ -2,11 +2,13 @@
 #include "tools/walk/WalkOrder.h"
 
 #include "dome/MeterLayout.h"
+#include "layout/LayoutFileReader.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <set>
 #include <vector>
 
@@ -63,5 +65,42 @@ TEST(WalkOrder, RingOrderStartsAtTheTopAndSweepsTheFirstRingFromTwelveOClock) {
     const std::vector<int> start(order.begin(), order.begin() + 6);
     EXPECT_EQ(start, (std::vector<int>{2, 22, 1, 8, 44, 0}));
 }
+
+struct LayoutOrderCase {
+    const char* name;
+    WalkOrder order;
+    std::vector<int> labels; // the file's channel numbers, in the order walked
+};
+
+void PrintTo(const LayoutOrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The studio dome: the zenith, 6 at 35 degrees, 8 at ear level, 6 below, and an imaginary nadir
+// (channel 22) that plays nothing. Azimuths in the file grow to the left.
+const LayoutOrderCase kLayoutOrders[] = {
+    {"channel order: the file's numbers, the imaginary one left out",
+     WalkOrder::channel,
+     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}},
+    {"ring order: elevations top down, each clockwise from the front",
+     WalkOrder::ring,
+     {15, 14, 13, 12, 11, 10, 9, 1, 8, 7, 6, 5, 4, 3, 2, 16, 21, 20, 19, 18, 17}},
+};
+
+class WalkLayoutOrder : public testing::TestWithParam<LayoutOrderCase> {};
+
+TEST_P(WalkLayoutOrder, VisitsTheRealSpeakersOnTheirChannelsOutputsByTheFilesNumbers) {
+    const LayoutOrderCase& c = GetParam();
+    const LayoutReading reading = readLayoutFile(LAYOUTS_DIR "/dome21.json");
+    ASSERT_TRUE(reading.layout) << reading.refusal;
+    std::vector<int> labels;
+    for (const WalkSpeaker& speaker : walkSpeakers(c.order, &*reading.layout)) {
+        EXPECT_EQ(speaker.output, speaker.label - 1) << "speaker " << speaker.label;
+        labels.push_back(speaker.label);
+    }
+    EXPECT_EQ(labels, c.labels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WalkLayoutOrder, testing::ValuesIn(kLayoutOrders));
 
 } // namespace

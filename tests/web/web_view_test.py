@@ -92,6 +92,22 @@ def raw_exchange(host_port, data, read_bytes=4096, source=None):
     return answer.split(b"\r\n", 1)[0].decode("latin-1")
 
 
+def apply_message(state, message):
+    """A viewer's state after one WebSocket message: a whole state replaces it; a delta sets the
+    channels it lists in every per-channel array and replaces any other member it carries."""
+    if "delta" not in message:
+        return message
+    for key, value in message.items():
+        if key == "delta":
+            continue
+        if isinstance(state.get(key), list) and len(state[key]) == 64:
+            for channel, channel_value in zip(message["delta"], value, strict=True):
+                state[key][channel] = channel_value
+        else:
+            state[key] = value
+    return state
+
+
 class WebView(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -299,7 +315,7 @@ class WebView(unittest.TestCase):
                 # Every viewer gets the state at once and again when it changes.
                 firsts = await asyncio.gather(*(asyncio.wait_for(v.recv(), 5) for v in viewers))
                 self.tone.play(0.5)
-                changed = await asyncio.gather(*(self.until_level(v, 5, -6.0) for v in viewers))
+                changed = await asyncio.gather(*(self.until_level(v, f, 5, -6.0) for v, f in zip(viewers, firsts)))
                 self.assertEqual(len(firsts), 32)
                 self.assertTrue(all(changed))
                 with self.assertRaises(websockets.exceptions.InvalidStatusCode) as refused:
@@ -329,13 +345,61 @@ class WebView(unittest.TestCase):
         self.assertRegex(refusals()[0], r"^domeGauge64: web: refused \d+ viewers? in the last second \(limit 32\)$")
 
     @staticmethod
-    async def until_level(viewer, channel, level, seconds=3):
+    async def until_level(viewer, first, channel, level, seconds=3):
         async def watch():
-            while json.loads(await viewer.recv())["levels"][channel] != level:
-                pass
+            state = json.loads(first)
+            while state["levels"][channel] != level:
+                state = apply_message(state, json.loads(await viewer.recv()))
             return True
 
         return await asyncio.wait_for(watch(), seconds)
+
+    def test_a_viewer_is_sent_what_changed_and_nothing_while_the_dome_is_still(self):
+        async def scenario():
+            # At rest, and so for longer than the view takes to look at the levels.
+            self.assertTrue(wait_until(lambda: self.levels()["levels"][5] == -70.0, 3))
+            await asyncio.sleep(0.2)
+            async with websockets.connect("ws://%s/levels" % self.meter.host_port) as viewer:
+                state = json.loads(await asyncio.wait_for(viewer.recv(), 5))
+                self.assertNotIn("delta", state)
+                self.assertEqual(len(state["levels"]), 64)
+                # Still: not even the whole state again.
+                with self.assertRaises(asyncio.TimeoutError):
+                    await asyncio.wait_for(viewer.recv(), 2.5)
+                # Pulses on in_5 for 5 s: frames at most 30 a second, each delta about in_5
+                # alone, a whole state among them every 2 s.
+                messages = []
+                start = time.monotonic()
+                while time.monotonic() - start < 5:
+                    self.tone.play(0.5 if int((time.monotonic() - start) * 5) % 2 == 0 else 0.0)
+                    try:
+                        messages.append(json.loads(await asyncio.wait_for(viewer.recv(), 0.05)))
+                    except asyncio.TimeoutError:
+                        pass
+                self.tone.play(0.0)
+                deltas = [message for message in messages if "delta" in message]
+                self.assertLessEqual(len(messages), 5 * 30 + 2)
+                self.assertGreater(len(deltas), 5 * 10)
+                self.assertTrue(all(message["delta"] in ([], [5]) for message in deltas),
+                                [message["delta"] for message in deltas if message["delta"] not in ([], [5])])
+                self.assertIn(len(messages) - len(deltas), (2, 3))
+                for message in messages:
+                    state = apply_message(state, message)
+                # Once the fall is over the viewer holds exactly what /levels.json says, and is sent
+                # nothing more.
+                await asyncio.sleep(1.5)
+                while True:
+                    try:
+                        state = apply_message(state, json.loads(await asyncio.wait_for(viewer.recv(), 1.0)))
+                    except asyncio.TimeoutError:
+                        break
+                # The age says when each was taken, and differs.
+                served = self.levels()
+                self.assertLess(state.pop("age"), 1.0)
+                served.pop("age")
+                self.assertEqual(state, served)
+
+        asyncio.run(scenario())
 
     def test_a_viewer_that_never_reads_delays_no_one(self):
         # A tone that comes and goes keeps the levels changing, so that every frame is sent.

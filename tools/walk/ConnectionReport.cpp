@@ -64,3 +64,15 @@ std::string matchingPortsReport(const std::string& client, const std::string& pa
     }
     return line;
 }
+
+std::string unmatchedOutputsReport(const std::string& pattern, std::size_t matched) {
+    std::bitset<64> unmatched;
+    for (std::size_t i = matched; i < unmatched.size(); ++i) {
+        unmatched.set(i);
+    }
+    if (unmatched.none()) {
+        return {};
+    }
+    return std::to_string(unmatched.count()) + (unmatched.count() > 1 ? " outputs" : " output") +
+           " found no port matching '" + pattern + "': " + runs(unmatched, true, "out_");
+}

@@ -16,3 +16,7 @@ std::string connectionReport(const std::string& client, const std::string& targe
 std::string matchingPortsReport(const std::string& client, const std::string& pattern,
                                 const std::vector<std::string>& destinations,
                                 const std::bitset<64>& connected);
+
+// For --ports when fewer than 64 ports match: e.g. "62 outputs found no port matching
+// 'system:playback_.*': out_2..out_63"; empty when every output found one.
+std::string unmatchedOutputsReport(const std::string& pattern, std::size_t matched);

@@ -147,11 +147,20 @@ int SpeakerWalk::process(jack_nframes_t nframes) {
     if (burst.empty() || fSequenceLength == 0) {
         return 0;
     }
+    // A held step loops its burst; the walk goes on from there once let go.
+    const int held = fHeldStep.load(std::memory_order_relaxed);
+    if (held >= 0 && held < fSequenceLength) {
+        fStep = held;
+    }
     // A burst may end inside the block: the next speaker then starts at that very frame.
     for (std::size_t done = 0; done < nframes;) {
         if (fFrame >= burst.size()) {
             fFrame = 0;
-            fStep = (fStep + 1) % fSequenceLength;
+            if (held < 0) {
+                fStep = (fStep + 1) % fSequenceLength;
+                // Only this thread writes it: a load and a store, no read-modify-write needed.
+                fStepsTaken.store(fStepsTaken.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+            }
         }
         const std::size_t n = std::min<std::size_t>(nframes - done, burst.size() - fFrame);
         std::memcpy(out[fSequence[fStep]] + done, burst.data() + fFrame, n * sizeof(float));

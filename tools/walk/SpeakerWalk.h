@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <bitset>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,13 @@ public:
     // `peak` (linear). Call once, before activate().
     void setWalk(const std::vector<int>& channels, float peak, double burstSeconds);
     bool activate();
+
+    // From the next block on, the walk stays on step `step` of the sequence and plays it steadily,
+    // until the next call; -1 lets it walk on by itself again.
+    void hold(int step) { fHeldStep.store(step, std::memory_order_relaxed); }
+    // How many times the walk has moved on to the next speaker by itself: the step playing is this
+    // count modulo the sequence's length.
+    std::uint64_t stepsTaken() const { return fStepsTaken.load(std::memory_order_relaxed); }
 
     // One attempt at joining out_N to target:in_N for every N not yet in `connected`. True when
     // retrying cannot add more: all are joined, or some are and the target lacks the other ports.
@@ -69,6 +77,9 @@ private:
     // Audio thread only: the step of the sequence and the frame within its burst.
     int fStep = 0;
     std::size_t fFrame = 0;
+    // Relaxed: each value stands alone; the sequence they index is fixed before activation.
+    std::atomic<int> fHeldStep{-1};
+    std::atomic<std::uint64_t> fStepsTaken{0}; // written by the audio thread only
     // Relaxed: each flag stands alone; the owner reads the rate again from the server.
     std::atomic<bool> fRateChanged{false};
     std::atomic<bool> fShutDown{false};

@@ -61,11 +61,17 @@ std::optional<std::string> apply(std::string_view name, std::string_view value, 
             return prefix + "the client name is empty";
         }
         options.target = value;
+        options.targetGiven = true;
     } else if (name == "--ports") {
         if (auto problem = portPatternProblem(value)) {
             return prefix + *problem;
         }
         options.ports = value;
+    } else if (name == "--layout") {
+        if (value.empty()) {
+            return prefix + "the file name is empty";
+        }
+        options.layoutFile = value;
     } else if (name == "--name") {
         if (auto problem = clientNameProblem(value)) {
             return prefix + *problem;
@@ -82,7 +88,8 @@ std::optional<std::string> apply(std::string_view name, std::string_view value, 
 
 bool takesValue(std::string_view name) {
     return name == "--level" || name == "--burst" || name == "--channel" || name == "--order" ||
-           name == "--target" || name == "--ports" || name == "--name" || name == "--server";
+           name == "--target" || name == "--ports" || name == "--layout" || name == "--name" ||
+           name == "--server";
 }
 
 } // namespace
@@ -94,16 +101,19 @@ WalkCommand parseWalkOptions(const std::vector<std::string>& arguments) {
         const std::size_t equals = argument.find('=');
         const bool joined = argument.rfind("--", 0) == 0 && equals != std::string_view::npos;
         const std::string_view name = joined ? argument.substr(0, equals) : argument;
-        if (name == "--help" || name == "-h" || name == "--no-connect") {
+        if (name == "--help" || name == "-h" || name == "--no-connect" || name == "--step" ||
+            name == "--verbose") {
             if (joined) {
                 return failure(std::string(name) + ": takes no value");
             }
-            if (name == "--no-connect") {
-                command.options.connect = false;
-                continue;
+            if (name == "--help" || name == "-h") {
+                command.action = WalkCommand::Action::help;
+                return command;
             }
-            command.action = WalkCommand::Action::help;
-            return command;
+            command.options.connect = command.options.connect && name != "--no-connect";
+            command.options.step = command.options.step || name == "--step";
+            command.options.verbose = command.options.verbose || name == "--verbose";
+            continue;
         }
         if (!takesValue(name)) {
             return failure(name.rfind("-", 0) == 0 ? "unknown option " + quoted(name)
@@ -121,11 +131,14 @@ WalkCommand parseWalkOptions(const std::vector<std::string>& arguments) {
             return failure(std::move(*message));
         }
     }
+    if (command.options.step && command.options.channel) {
+        return failure("--step and --channel: --step walks every speaker by hand, --channel plays one");
+    }
     return command;
 }
 
 const char* walkUsage() {
-    return R"(Usage: domeGauge64-walk [OPTION]...
+    return R"usage(Usage: domeGauge64-walk [OPTION]...
 Plays pink noise bursts into one output at a time, out_0..out_63 of the JACK client "domewalk",
 looping, so that a meter shows one speaker after another. Ctrl-C ends it.
 
@@ -133,21 +146,30 @@ looping, so that a meter shows one speaker after another. Ctrl-C ends it.
                     -20..-10 dB band)
   --burst SECONDS   how long each speaker plays, above 0 and at most 60 (default 0.5)
   --channel N       play speaker N (0..63) only, steadily, instead of walking
-  --order ORDER     channel: 0, 1, ..., 63 (the default)
+  --step            play one speaker steadily and wait for a key: Enter or Space plays the
+                    next, Backspace the previous, a number and Enter jumps to that speaker,
+                    q quits; each change prints "now: speaker N (out_M)"
+  --verbose         the automatic walk prints the same line at each change
+  --layout FILE     walk the real speakers of a layout file (the meter's --layout), channel N
+                    on out_N-1 and called speaker N
+  --order ORDER     channel: 0, 1, ..., 63 (the default); a layout's channels 1, 2, ...
                     ring: the dome's rings from the top down. The display's plan is the dome
                     seen from above, its top at the plan's centre: first the speaker there (2),
                     then each ring drawn on the plan, from the innermost outwards, every
-                    ring clockwise on the plan from its 12 o'clock point
+                    ring clockwise on the plan from its 12 o'clock point. With --layout:
+                    the file's elevations from the highest down, each ring clockwise (seen
+                    from above) from the front
   --target CLIENT   connect out_N to CLIENT:in_N (default peakwatch, the meter; give the
                     meter's --name when it has one); the connections are retried for 5 s
                     while CLIENT starts
   --ports REGEX     instead, connect out_N to the N-th input port (in JACK's order) whose full
                     name matches REGEX (POSIX extended), for example 'system:playback_.*'
-                    to play into a dome's own outputs; retried for 5 s like --target
+                    to play into a dome's own outputs; retried for 5 s like --target. Given
+                    with --target, each output goes to both: the dome and the meter at once
   --no-connect      make no connections
   --name NAME       the JACK client name (default domewalk), at most 63 characters, no ':'
   --server NAME     the JACK server to join (default: JACK's own choice, JACK_DEFAULT_SERVER)
   --help            show this text
-Exit status: 0 after Ctrl-C or SIGTERM, 1 when JACK fails, 2 for a bad option.
-)";
+Exit status: 0 after q, Ctrl-C or SIGTERM, 1 when JACK fails, 2 for a bad option.
+)usage";
 }

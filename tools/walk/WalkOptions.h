@@ -17,7 +17,11 @@ struct WalkOptions {
     std::optional<int> channel; // one speaker, steadily, instead of a walk
     WalkOrder order = WalkOrder::channel;
     std::string target = kDefaultClientName; // out_N goes to TARGET:in_N, the meter's --name
-    std::optional<std::string> ports;        // instead: out_N to the N-th input port matching it
+    bool targetGiven = false;                // with ports: to both, else ports alone
+    std::optional<std::string> ports;        // out_N to the N-th input port matching it
+    std::optional<std::string> layoutFile;   // none: the built-in dome's 64 speakers
+    bool step = false;                       // one speaker at a time, changed by key
+    bool verbose = false;                    // the automatic walk says each change of speaker
     bool connect = true;
     std::string clientName = kWalkClientName;
     std::optional<std::string> server; // none: JACK's own choice

@@ -56,3 +56,33 @@ std::array<int, 64> walkOrder(WalkOrder order) {
     }
     return channels;
 }
+
+std::vector<WalkSpeaker> walkSpeakers(WalkOrder order, const SpeakerLayout* layout) {
+    std::vector<WalkSpeaker> speakers;
+    if (!layout) {
+        for (int channel : walkOrder(order)) {
+            speakers.push_back({channel, channel});
+        }
+        return speakers;
+    }
+    std::vector<const Speaker*> real;
+    for (const Speaker& speaker : layout->speakers) {
+        if (!speaker.imaginary) {
+            real.push_back(&speaker);
+        }
+    }
+    if (order == WalkOrder::ring) {
+        // Azimuths grow to the left, counter-clockwise from above: clockwise is their negative.
+        auto key = [](const Speaker* s) {
+            const double clockwise = std::fmod(360.0 - std::fmod(s->azimuth, 360.0), 360.0);
+            return std::make_tuple(-s->elevation, clockwise, s->channel);
+        };
+        std::stable_sort(real.begin(), real.end(), [&](auto* a, auto* b) { return key(a) < key(b); });
+    } else {
+        std::stable_sort(real.begin(), real.end(), [](auto* a, auto* b) { return a->channel < b->channel; });
+    }
+    for (const Speaker* speaker : real) {
+        speakers.push_back({speaker->channel - 1, speaker->channel});
+    }
+    return speakers;
+}

@@ -10,7 +10,7 @@ const statusLine = document.getElementById('status');
 const view = {
   layout: null,      // from /layout.json
   pictures: null,    // background, bands[1..7], rings[2..7], over, labels
-  levels: null,      // the latest message from the meter
+  levels: null,      // the meter's state, from its messages
   scale: 1,          // CSS pixels per picture pixel
   selected: -1,      // the index in layout.speakers of the speaker whose readout is shown
   drawPending: false,
@@ -55,6 +55,9 @@ function fitToScreen() {
   canvas.height = Math.round(height * view.scale * density);
   requestDraw();
 }
+
+// The meter's channels: its per-channel arrays have one value for each.
+const kChannels = 64;
 
 // The scale from which the window's picture of the numbers is large enough to read.
 const kLabelsReadFrom = 0.9;
@@ -189,10 +192,34 @@ function showStatus(text) {
   statusLine.hidden = text === '';
 }
 
+// The meter sends its whole state first and at times, and in between only what changed: "delta"
+// lists the channels, each per-channel array holds their new values in that order, and any other
+// member replaces the one held.
+function applyMessage(state, message) {
+  if (!('delta' in message) || state === null) {
+    return message;
+  }
+  const channels = message.delta;
+  for (const [key, value] of Object.entries(message)) {
+    if (key === 'delta') {
+      continue;
+    }
+    const held = state[key];
+    if (Array.isArray(held) && held.length === kChannels && Array.isArray(value) && value.length === channels.length) {
+      channels.forEach((channel, n) => {
+        held[channel] = value[n];
+      });
+    } else {
+      state[key] = value;
+    }
+  }
+  return state;
+}
+
 function listen() {
   const socket = new WebSocket((location.protocol === 'https:' ? 'wss://' : 'ws://') + location.host + '/levels');
   socket.onmessage = (message) => {
-    view.levels = JSON.parse(message.data);
+    view.levels = applyMessage(view.levels, JSON.parse(message.data));
     document.title = 'domeGauge64 (' + view.levels.client + ')';
     showStatus(view.levels.running ? '' : 'The meter runs without audio: no JACK server');
     showReadout();
