@@ -73,7 +73,7 @@ DomeInteraction::WindowRequest DomeInteraction::handle(const sf::Event& event,
 
 void DomeInteraction::update(const std::array<float, 64>& levelsDb, const std::array<float, 64>& highestDb,
                              const std::array<int, 64>& bands, Clock::time_point now) {
-    fOvers.update(levelsDb, highestDb, now >= fSweepEnds);
+    fOvers.update(levelsDb, highestDb, now >= fSweepEnds, wallNow());
     fBands = bands;
 }
 

@@ -20,7 +20,7 @@ std::chrono::milliseconds OverLatch::startSweepFor(float thresholdDb) {
 }
 
 void OverLatch::update(const std::array<float, kSpeakers>& levelsDb,
-                       const std::array<float, kSpeakers>& highestDb, bool startSweepOver) {
+                       const std::array<float, kSpeakers>& highestDb, bool startSweepOver, WallTime now) {
     for (std::size_t n = 0; n < kSpeakers; ++n) {
         Speaker& s = fSpeakers[n];
         if (std::isnan(levelsDb[n])) {
@@ -34,15 +34,18 @@ void OverLatch::update(const std::array<float, kSpeakers>& levelsDb,
         const float highest = std::isnan(highestDb[n]) ? s.level : std::max(s.level, highestDb[n]);
         s.highestSinceReset = std::max(s.highestSinceReset, highest);
         if (highest >= fThresholdDb - kReadingToleranceDb) {
-            if (!s.above) {
+            if (s.overs == 0 || s.latest.ended) {
                 ++s.overs;
-                s.highestOver = highest;
+                s.highestOver = s.overs == 1 ? highest : s.highestOver;
+                s.first = s.overs == 1 ? now : s.first;
+                s.latest = Excursion{now, now, highest, false};
             }
             s.highestOver = std::max(s.highestOver, highest);
-            s.above = true;
+            s.latest.highest = std::max(s.latest.highest, highest);
+            s.latest.lastOver = now;
             s.latched = true;
-        } else if (highest < fThresholdDb - kEndOfExcursionDb) {
-            s.above = false;
+        } else if (highest < fThresholdDb - kEndOfExcursionDb && s.overs > 0) {
+            s.latest.ended = true;
         }
     }
 }
@@ -66,6 +69,15 @@ void OverLatch::resetAll() {
     }
 }
 
+OverRecord OverLatch::record() const {
+    OverRecord record;
+    for (std::size_t n = 0; n < kSpeakers; ++n) {
+        const Speaker& s = fSpeakers[n];
+        record[n] = {s.overs, s.highestOver, s.first, s.latest.start, s.latched};
+    }
+    return record;
+}
+
 std::string OverLatch::report() const {
     std::string lines;
     for (std::size_t n = 0; n < kSpeakers; ++n) {
@@ -74,7 +86,8 @@ std::string OverLatch::report() const {
             continue;
         }
         lines += "over: in_" + std::to_string(n) + ": " + std::to_string(s.overs) + " times, highest " +
-                 signedTenths(s.highestOver) + " dB\n";
+                 signedTenths(s.highestOver) + " dB, first " + isoLocalTime(s.first) + ", last " +
+                 isoLocalTime(s.latest.start) + "\n";
     }
     return lines;
 }

@@ -178,7 +178,7 @@ int runWithoutWindow(const AppOptions& options, const MeterPlacement& placement,
             }
             const DomeScene scene = levels.read(*gMorva, now, levelsDb, highestDb);
             if (scene.running) {
-                overs.update(levelsDb, highestDb, now >= sweepEnds);
+                overs.update(levelsDb, highestDb, now >= sweepEnds, wallNow());
             }
             views->publish(scene, levelsDb, overs);
         } while (!stopSignals.wait(kTurnMs));
