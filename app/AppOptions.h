@@ -28,6 +28,9 @@ struct AppOptions {
     bool noWindow = false;                 // meter without a window, for the web view or OSC alone
     bool reconnect = false;                // outlive the server: wait for it and rejoin, instead of exiting
     std::optional<std::string> layoutFile; // none: the built-in dome
+    std::optional<std::string> overLog;    // the file each excursion is appended to; none: no log
+    bool webReadOnly = false;              // the web view refuses to clear latches
+    std::optional<NetworkAddress> oscListen; // where /NAME/clear is received; none: not received
 };
 
 struct AppCommand {

@@ -34,6 +34,7 @@ public:
     void describe(DomeScene& scene) const;
 
     const OverLatch& overs() const { return fOvers; }
+    OverLatch& overs() { return fOvers; }
 
 private:
     void pointAt(sf::Vector2i pixel, const sf::RenderWindow& window);

@@ -69,6 +69,14 @@ void OverLatch::resetAll() {
     }
 }
 
+void OverLatch::resetChannels(std::uint64_t channels) {
+    for (std::size_t n = 0; n < kSpeakers; ++n) {
+        if (channels & (std::uint64_t{1} << n)) {
+            reset(n);
+        }
+    }
+}
+
 OverRecord OverLatch::record() const {
     OverRecord record;
     for (std::size_t n = 0; n < kSpeakers; ++n) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 class OverLatch {
@@ -65,6 +66,8 @@ public:
     // Clears the latch and restarts the highest level from the level now.
     void reset(std::size_t n);
     void resetAll();
+    // Resets the speakers whose bits are set, bit N for speaker N.
+    void resetChannels(std::uint64_t channels);
 
     // One line per speaker that went over, in channel order, "over: in_N: K times, highest +X.X dB,
     // first <time>, last <time>", times in local ISO 8601 to the millisecond.

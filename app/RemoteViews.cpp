@@ -1,6 +1,7 @@
 #include "app/RemoteViews.h"
 
 #include "app/MeterLayout.h"
+#include "osc/OscClearReceiver.h"
 #include "osc/OscSender.h"
 #include "tools/make_images/LayoutPlan.h"
 #include "web/WebServer.h"
@@ -92,14 +93,15 @@ std::vector<std::string> hostsToOpen(const boost::asio::ip::address& listening) 
 } // namespace
 
 std::unique_ptr<RemoteViews> RemoteViews::start(const AppOptions& options, const std::string& clientName,
-                                                const MeterPlacement& placement) {
+                                                const MeterPlacement& placement, LatchClears& clears) {
     std::unique_ptr<RemoteViews> views(new RemoteViews);
     if (options.web) {
         try {
-            views->fWeb =
-                std::make_unique<WebServer>(options.web->host, options.web->port,
-                                            WebContent(clientName, windowLayout(placement), views->fExchange),
-                                            static_cast<std::size_t>(options.webViewers));
+            const ViewLayout layout = windowLayout(placement);
+            views->fWeb = std::make_unique<WebServer>(
+                options.web->host, options.web->port, WebContent(clientName, layout, views->fExchange),
+                OverRoutes(layout, {views->fExchange, views->fHistory, clears}, options.webReadOnly),
+                static_cast<std::size_t>(options.webViewers));
         } catch (const std::runtime_error& error) {
             std::cerr << "domeGauge64: --web: cannot listen on " << options.web->host << ":"
                       << options.web->port << ": " << error.what() << std::endl;
@@ -121,13 +123,38 @@ std::unique_ptr<RemoteViews> RemoteViews::start(const AppOptions& options, const
         std::cout << "OSC: /" << clientName << "/levels and /" << clientName << "/over to "
                   << options.osc->host << ":" << options.osc->port << std::endl;
     }
+    if (options.oscListen) {
+        try {
+            views->fOscClears = std::make_unique<OscClearReceiver>(options.oscListen->host, options.oscListen->port,
+                                                                   clientName, clears);
+        } catch (const std::runtime_error& error) {
+            std::cerr << "domeGauge64: --osc-listen: " << error.what() << std::endl;
+            return nullptr;
+        }
+        std::cout << "OSC: /" << clientName << "/clear received on " << options.oscListen->host << ":"
+                  << views->fOscClears->port() << std::endl;
+    }
     return views;
 }
 
-RemoteViews::~RemoteViews() = default;
+RemoteViews::~RemoteViews() {
+    if (fOscClears) {
+        const std::uint64_t ignored = fOscClears->stop();
+        if (ignored > 0) {
+            std::cerr << "domeGauge64: --osc-listen: ignored " << ignored << " messages that were no "
+                      << fOscClears->path() << std::endl;
+        }
+    }
+}
 
 void RemoteViews::publish(const DomeScene& scene, const std::array<float, 64>& levelsDb,
-                          const OverLatch& overs) {
+                          const std::array<float, 64>& highestDb, const OverLatch& overs) {
+    fHistory.record(LevelHistory::Clock::now(), highestDb);
+    const OverRecord record = overs.record();
+    if (record != fRecord) {
+        fRecord = record;
+        ++fRecordChanges;
+    }
     LevelSnapshot snapshot;
     snapshot.running = scene.running;
     snapshot.levels = levelsDb;
@@ -137,5 +164,7 @@ void RemoteViews::publish(const DomeScene& scene, const std::array<float, 64>& l
         snapshot.highest[n] = overs.highestSinceReset(n);
         snapshot.overs[n] = overs.latched(n) ? overs.overCount(n) : 0;
     }
+    snapshot.record = fRecord;
+    snapshot.recordChanges = fRecordChanges;
     fExchange.offer(snapshot);
 }

@@ -1,8 +1,11 @@
 // What the meter shows at one moment, as its remote views (web page, OSC) take it.
 #pragma once
 
+#include "live/OverRecord.h"
+
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 struct LevelSnapshot {
     static constexpr std::size_t kMeters = 64;
@@ -13,6 +16,8 @@ struct LevelSnapshot {
     std::array<int, kMeters> bands{};     // the band its mark is drawn in, 0 for no mark
     std::array<int, kMeters> held{};      // the band of its hold ring, 0 for none
     std::array<int, kMeters> overs{};     // its over latch's count, 0 while not latched
+    OverRecord record{};                  // the session's overs
+    std::uint64_t recordChanges = 0;      // how often the record changed: a viewer's cue to fetch it
 
     bool operator==(const LevelSnapshot&) const = default;
 };

@@ -32,9 +32,9 @@ std::optional<http::status> statusForReadError(beast::error_code error) {
 } // namespace
 
 HttpSession::HttpSession(boost::asio::ip::tcp::socket&& socket, std::unique_ptr<ConnectionSlots::Slot> slot,
-                         const WebContent& content, ViewerHub& viewers)
+                         const WebContent& content, OverRoutes& overs, ViewerHub& viewers)
     : fStream(std::move(socket)), fBuffer(weblimits::kHeaderBytes + weblimits::kBodyBytes),
-      fSlot(std::move(slot)), fContent(content), fViewers(viewers) {}
+      fSlot(std::move(slot)), fContent(content), fOvers(overs), fViewers(viewers) {}
 
 void HttpSession::readRequest() {
     fParser.emplace();
@@ -60,6 +60,11 @@ void HttpSession::onRequest(beast::error_code error) {
     if (beast::websocket::is_upgrade(request) &&
         WebContent::pathOf(request.target()) == WebContent::kViewerPath) {
         upgrade(request);
+        return;
+    }
+    if (OverRoutes::handles(request)) {
+        beast::error_code ignored;
+        reply(fOvers.respond(request, fStream.socket().remote_endpoint(ignored).address()));
         return;
     }
     reply(fContent.respond(request));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "web/ConnectionSlots.h"
+#include "web/OverRoutes.h"
 #include "web/ViewerHub.h"
 #include "web/WebContent.h"
 
@@ -17,7 +18,7 @@
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
     HttpSession(boost::asio::ip::tcp::socket&& socket, std::unique_ptr<ConnectionSlots::Slot> slot,
-                const WebContent& content, ViewerHub& viewers);
+                const WebContent& content, OverRoutes& overs, ViewerHub& viewers);
 
     void start() { readRequest(); }
 
@@ -33,6 +34,7 @@ private:
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> fParser;
     std::unique_ptr<ConnectionSlots::Slot> fSlot;
     const WebContent& fContent;
+    OverRoutes& fOvers;
     ViewerHub& fViewers;
     std::optional<WebContent::Response> fResponse; // kept alive while it is written
 };

@@ -7,7 +7,7 @@
 #include <string>
 
 // {"client", "running", "levels" (dB, one decimal), "overs"}, and what the page draws besides:
-// "bands", "held" and "highest".
+// "bands", "held" and "highest", and "record", which changes whenever /overs.json does.
 std::string levelsJson(const std::string& clientName, const LevelSnapshot& snapshot);
 
 // {"width", "height", "speakers": [{"channel", "label", "x", "y"}, ...]}.

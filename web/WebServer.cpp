@@ -12,8 +12,9 @@
 namespace net = boost::asio;
 using tcp = boost::asio::ip::tcp;
 
-WebServer::WebServer(const std::string& address, unsigned short port, WebContent content, std::size_t viewers)
-    : fContent(std::move(content)), fViewers(viewers), fConnections(weblimits::kConnections),
+WebServer::WebServer(const std::string& address, unsigned short port, WebContent content, OverRoutes overs,
+                     std::size_t viewers)
+    : fContent(std::move(content)), fOvers(std::move(overs)), fViewers(viewers), fConnections(weblimits::kConnections),
       fAcceptor(fNetwork), fAcceptPause(fNetwork), fFrameTimer(fNetwork) {
     try {
         const tcp::endpoint wanted(net::ip::make_address(address), port);
@@ -50,7 +51,7 @@ void WebServer::acceptNext() {
             return;
         }
         if (auto slot = fConnections.take()) {
-            std::make_shared<HttpSession>(std::move(socket), std::move(slot), fContent, fViewers)->start();
+            std::make_shared<HttpSession>(std::move(socket), std::move(slot), fContent, fOvers, fViewers)->start();
         }
         // Else the socket closes as it goes out of scope: too many are open already.
         acceptNext();

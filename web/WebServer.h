@@ -3,6 +3,7 @@
 #pragma once
 
 #include "web/ConnectionSlots.h"
+#include "web/OverRoutes.h"
 #include "web/ViewerHub.h"
 #include "web/WebContent.h"
 
@@ -19,7 +20,8 @@ public:
     // Listens on address:port (port 0: a free one) and starts serving, to at most `viewers`
     // WebSocket viewers at once. Throws std::runtime_error with the reason when the address
     // cannot be listened on.
-    WebServer(const std::string& address, unsigned short port, WebContent content, std::size_t viewers);
+    WebServer(const std::string& address, unsigned short port, WebContent content, OverRoutes overs,
+              std::size_t viewers);
     ~WebServer(); // stops the network thread and closes every connection
     WebServer(const WebServer&) = delete;
     WebServer& operator=(const WebServer&) = delete;
@@ -32,6 +34,7 @@ private:
     void sendFrames();
 
     WebContent fContent;
+    OverRoutes fOvers;
     ViewerHub fViewers;
     ConnectionSlots fConnections;
     // Declared after what the sessions use, so that the sessions it still holds end first.

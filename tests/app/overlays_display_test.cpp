@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -116,6 +117,10 @@ protected:
     std::unique_ptr<JackTestClient> source;
 };
 
+// What the exit lines give for the times of a speaker's first and last over.
+const std::string kIsoTime = R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d)";
+const std::string kFirstAndLast = "first " + kIsoTime + ", last " + kIsoTime;
+
 // 0.2 s at full scale latches a ring that outlasts the signal; R clears every ring, a click on a
 // speaker clears that one alone; at exit each speaker that went over has its line, in channel
 // order, before the last running line.
@@ -153,10 +158,10 @@ TEST_F(OverRing, LatchesUntilResetByKeyOrClickAndIsReportedAtExit) {
 
     closeAndExpectCleanEnd(*app, window);
     const std::string& out = app->output();
-    const std::string expected =
-        "over: in_7: 2 times, highest +0.0 dB\nover: in_50: 1 times, highest +0.0 dB\n"
-        "Morva is Running =0\n";
-    EXPECT_NE(out.find(expected), std::string::npos) << out;
+    const std::regex expected("over: in_7: 2 times, highest \\+0\\.0 dB, " + kFirstAndLast +
+                              "\nover: in_50: 1 times, highest \\+0\\.0 dB, " + kFirstAndLast +
+                              "\nMorva is Running =0\n");
+    EXPECT_TRUE(std::regex_search(out, expected)) << out;
 }
 
 // A single full-scale sample has fallen by the end of its block and further by the next frame; it
@@ -174,7 +179,8 @@ TEST_F(OverRing, LatchesOnASingleSampleAtFullScale) {
 
     closeAndExpectCleanEnd(*app, window);
     const std::string& out = app->output();
-    EXPECT_NE(out.find("over: in_23: 1 times, highest +0.0 dB\nMorva is Running =0\n"), std::string::npos)
+    EXPECT_TRUE(std::regex_search(
+        out, std::regex("over: in_23: 1 times, highest \\+0\\.0 dB, " + kFirstAndLast + "\nMorva is Running =0\n")))
         << out;
     EXPECT_EQ(out.find("over: in_40"), std::string::npos) << out;
 }
