@@ -126,8 +126,8 @@ WebContent::Response OverRoutes::clear(const WebContent::Request& request, const
         fSources.clears.clear(*channel);
         std::cerr << "domeGauge64: web: " << peer << " cleared the over latch of in_" << *channel << std::endl;
     }
-    WebContent::Response done = refuse(http::status::no_content);
-    done.body().clear();
-    done.prepare_payload();
+    WebContent::Response done(http::status::no_content, request.version());
+    done.set(http::field::server, "domeGauge64");
+    done.keep_alive(request.keep_alive());
     return done;
 }
