@@ -1,10 +1,10 @@
 #include "app/AppOptions.h"
 
-#include "app/CommandLine.h"
-#include "app/JackNames.h"
-#include "app/PortPattern.h"
+#include "cli/CommandLine.h"
+#include "cli/JackNames.h"
+#include "cli/PortPattern.h"
 
-#include "app/OverLatch.h"
+#include "reading/OverLatch.h"
 
 #include <array>
 #include <cmath>

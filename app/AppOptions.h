@@ -2,15 +2,11 @@
 // speaker layout, and the remote views: web, OSC, and no window.
 #pragma once
 
-#include "app/NetworkAddress.h"
+#include "cli/NetworkAddress.h"
 
 #include <optional>
 #include <string>
 #include <vector>
-
-// The client name the meter runs under without --name: its processor's own name, which the speaker
-// walk also connects to by default.
-inline constexpr const char* kDefaultClientName = "peakwatch";
 
 struct AppOptions {
     std::optional<std::string> clientName; // none: the meter's own name, "peakwatch"

@@ -1,9 +1,9 @@
 #include "app/RemoteViews.h"
 
-#include "app/MeterLayout.h"
+#include "dome/MeterLayout.h"
 #include "osc/OscClearReceiver.h"
 #include "osc/OscSender.h"
-#include "tools/make_images/LayoutPlan.h"
+#include "painting/LayoutPlan.h"
 #include "web/WebServer.h"
 
 #include <ifaddrs.h>

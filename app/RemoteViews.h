@@ -4,12 +4,12 @@
 #pragma once
 
 #include "app/AppOptions.h"
-#include "app/DomeScene.h"
-#include "app/MeterPlacement.h"
-#include "app/OverLatch.h"
+#include "dome/MeterPlacement.h"
 #include "live/LatchClears.h"
 #include "live/LevelHistory.h"
 #include "live/SnapshotExchange.h"
+#include "reading/DomeScene.h"
+#include "reading/OverLatch.h"
 
 #include <array>
 #include <memory>

@@ -1,28 +1,28 @@
 // domeGauge64: the levels of the 64 JACK inputs as marks over a plan of the dome.
 #include "app/AppOptions.h"
-#include "app/ClearSignal.h"
-#include "app/DomeInteraction.h"
-#include "app/DomePictures.h"
-#include "app/DomeScene.h"
-#include "app/DomeText.h"
-#include "app/DomeWindow.h"
-#include "app/FramePacer.h"
-#include "app/InputConnector.h"
-#include "app/JackNames.h"
-#include "app/LevelReader.h"
-#include "app/MeterAddresses.h"
-#include "app/MeterFacade.h"
-#include "app/MeterLayout.h"
-#include "app/MeterPlacement.h"
-#include "app/OverLatch.h"
-#include "app/OverLog.h"
-#include "app/PeakHold.h"
 #include "app/RemoteViews.h"
-#include "app/ServerRejoin.h"
-#include "app/StopSignals.h"
 #include "audio/PipeWireJack.h"
 #include "audio/jackaudio.h"
+#include "cli/ClearSignal.h"
+#include "cli/JackNames.h"
+#include "cli/StopSignals.h"
+#include "display/DomeInteraction.h"
+#include "display/DomePictures.h"
+#include "display/DomeText.h"
+#include "display/DomeWindow.h"
+#include "display/FramePacer.h"
+#include "dome/MeterAddresses.h"
+#include "dome/MeterLayout.h"
+#include "dome/MeterPlacement.h"
 #include "layout/LayoutFileReader.h"
+#include "reading/DomeScene.h"
+#include "reading/LevelReader.h"
+#include "reading/MeterFacade.h"
+#include "reading/OverLatch.h"
+#include "reading/OverLog.h"
+#include "reading/PeakHold.h"
+#include "session/InputConnector.h"
+#include "session/ServerRejoin.h"
 
 #include <SFML/Graphics.hpp>
 
@@ -353,7 +353,7 @@ std::array<std::string, 64> speakerLabels(const MeterPlacement& placement) {
 int main(int argc, char** argv) {
     // Before any thread starts, so that none but its own takes the signal.
     LatchClears clears;
-    ClearSignal clearSignal(clears);
+    ClearSignal clearSignal([&clears] { clears.clearAll(); });
     // Once the JACK client opens, Ctrl-C or a TERM ends the program like a close request, so that
     // the client is closed cleanly instead of dying in the middle of a cycle, which stalls the
     // server for seconds; before, they end it at once.

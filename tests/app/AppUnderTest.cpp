@@ -1,6 +1,6 @@
 #include "AppUnderTest.h"
 
-#include "app/MeterLayout.h"
+#include "dome/MeterLayout.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 // The application as a user meets it: a real JACK server, a real X display, real pixels.
-#include "app/LevelBands.h"
-#include "app/MeterAddresses.h"
-#include "app/MeterLayout.h"
+#include "dome/LevelBands.h"
+#include "dome/MeterAddresses.h"
+#include "dome/MeterLayout.h"
 
 #include "AppUnderTest.h"
 #include "JackTestClient.h"

@@ -1,6 +1,6 @@
 // The display with --layout as a user meets it: a real JACK server, a real X display, real pixels.
 #include "layout/LayoutFileReader.h"
-#include "tools/make_images/LayoutPlan.h"
+#include "painting/LayoutPlan.h"
 
 #include "AppUnderTest.h"
 #include "JackTestClient.h"

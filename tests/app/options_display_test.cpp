@@ -1,6 +1,6 @@
 // The command-line options as a user meets them: on the real JACK server, in real pixels.
-#include "app/LevelBands.h"
-#include "app/MeterLayout.h"
+#include "dome/LevelBands.h"
+#include "dome/MeterLayout.h"
 
 #include "AppUnderTest.h"
 #include "ChildProcess.h"

@@ -1,5 +1,5 @@
 // What is drawn over the marks, as a user sees it: the speakers' numbers and the over rings.
-#include "app/MeterLayout.h"
+#include "dome/MeterLayout.h"
 
 #include "AppUnderTest.h"
 #include "JackTestClient.h"

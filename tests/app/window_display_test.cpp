@@ -1,6 +1,6 @@
 // The window as a user sizes it: a starting size, resizing, full screen, and the mouse through the
 // scaling, on the real X display.
-#include "app/MeterLayout.h"
+#include "dome/MeterLayout.h"
 
 #include "AppUnderTest.h"
 #include "JackTestClient.h"

@@ -1,7 +1,7 @@
 #include "MarkPixels.h"
 
-#include "app/LevelBands.h"
-#include "app/MeterLayout.h"
+#include "dome/LevelBands.h"
+#include "dome/MeterLayout.h"
 
 #include <algorithm>
 #include <cmath>

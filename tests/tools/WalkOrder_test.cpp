@@ -1,7 +1,7 @@
 // The walk orders over the dome plan's 64 speakers.
 #include "tools/walk/WalkOrder.h"
 
-#include "app/MeterLayout.h"
+#include "dome/MeterLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/MeterLayout.h"
+#include "dome/MeterLayout.h"
 
 #include <SFML/Graphics/Image.hpp>
 

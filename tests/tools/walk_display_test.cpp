@@ -1,6 +1,6 @@
 // The walk as a person checking the dome would use it: the display running, the walk playing, and
 // the band-6 mark moving from one speaker to the next on the screen.
-#include "app/MeterLayout.h"
+#include "dome/MeterLayout.h"
 
 #include "ChildProcess.h"
 #include "JackDisplayTest.h"

@@ -1,15 +1,15 @@
 // Writes the display's pictures into a folder: make_images OUTPUT_DIR [--preview FILE]; or the plan
 // of a speaker layout file: make_images --layout FILE OUTPUT.png
-#include "app/OverlayPictures.h"
+#include "dome/OverlayPictures.h"
 #include "layout/LayoutFileReader.h"
-#include "tools/make_images/BandMark.h"
-#include "tools/make_images/BandStyles.h"
-#include "tools/make_images/DomePlan.h"
-#include "tools/make_images/HoldRing.h"
-#include "tools/make_images/LayoutPlan.h"
-#include "tools/make_images/NoServerNote.h"
-#include "tools/make_images/OverRing.h"
-#include "tools/make_images/Preview.h"
+#include "painting/BandMark.h"
+#include "painting/BandStyles.h"
+#include "painting/DomePlan.h"
+#include "painting/HoldRing.h"
+#include "painting/LayoutPlan.h"
+#include "painting/NoServerNote.h"
+#include "painting/OverRing.h"
+#include "painting/Preview.h"
 
 #include <cstring>
 #include <exception>

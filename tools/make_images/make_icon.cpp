@@ -1,5 +1,5 @@
 // Writes the program's desktop icon: make_icon FILE.png
-#include "tools/make_images/AppIcon.h"
+#include "painting/AppIcon.h"
 
 #include <iostream>
 

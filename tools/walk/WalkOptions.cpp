@@ -1,8 +1,8 @@
 #include "tools/walk/WalkOptions.h"
 
-#include "app/CommandLine.h"
-#include "app/JackNames.h"
-#include "app/PortPattern.h"
+#include "cli/CommandLine.h"
+#include "cli/JackNames.h"
+#include "cli/PortPattern.h"
 
 #include <cmath>
 #include <string_view>

@@ -1,7 +1,7 @@
 // The walk's command line: what it plays, where, and how it reports a mistake.
 #pragma once
 
-#include "app/AppOptions.h"
+#include "cli/JackNames.h"
 #include "tools/walk/WalkOrder.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #include "tools/walk/WalkOrder.h"
 
-#include "app/DomePlanGeometry.h"
-#include "app/MeterLayout.h"
+#include "dome/DomePlanGeometry.h"
+#include "dome/MeterLayout.h"
 
 #include <algorithm>
 #include <array>

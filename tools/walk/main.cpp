@@ -1,7 +1,7 @@
 // domeGauge64-walk: pink noise bursts into one of 64 JACK outputs at a time, to check a dome's
 // meter speaker by speaker. See walkUsage() for the options.
-#include "app/JackNames.h"
-#include "app/StopSignals.h"
+#include "cli/JackNames.h"
+#include "cli/StopSignals.h"
 #include "tools/walk/ConnectionReport.h"
 #include "tools/walk/SpeakerWalk.h"
 #include "tools/walk/WalkOptions.h"

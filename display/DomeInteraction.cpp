@@ -1,0 +1,98 @@
+#include "display/DomeInteraction.h"
+
+#include "dome/SpeakerHit.h"
+
+#include <cmath>
+
+namespace {
+
+int tenths(float db) {
+    return static_cast<int>(std::lround(db * 10.0f));
+}
+
+} // namespace
+
+DomeInteraction::DomeInteraction(float overThresholdDb, Clock::time_point audioStarted,
+                                 const MeterPlacement& placement)
+    : fPlacement(placement), fOvers(overThresholdDb),
+      fSweepEnds(audioStarted + OverLatch::startSweepFor(overThresholdDb)) {}
+
+void DomeInteraction::pointAt(sf::Vector2i pixel, const sf::RenderWindow& window) {
+    fMouse = window.mapPixelToCoords(pixel);
+    fMouseInside = true;
+}
+
+DomeInteraction::WindowRequest DomeInteraction::handle(const sf::Event& event,
+                                                       const sf::RenderWindow& window) {
+    switch (event.type) {
+    case sf::Event::KeyPressed:
+        switch (event.key.code) {
+        case sf::Keyboard::R:
+            fOvers.resetAll();
+            break;
+        case sf::Keyboard::D:
+            fReadouts = !fReadouts;
+            break;
+        case sf::Keyboard::H:
+            fHelp = !fHelp;
+            break;
+        case sf::Keyboard::F11:
+            return WindowRequest::toggleFullscreen;
+        case sf::Keyboard::Escape:
+            fHelp = false;
+            return WindowRequest::leaveFullscreen;
+        default:
+            break;
+        }
+        break;
+    case sf::Event::TextEntered:
+        // '?' is a shifted key on most layouts: its text, not its key code, says what was typed.
+        if (event.text.unicode == '?') {
+            fHelp = !fHelp;
+        }
+        break;
+    case sf::Event::MouseMoved:
+        pointAt({event.mouseMove.x, event.mouseMove.y}, window);
+        break;
+    case sf::Event::MouseLeft:
+        fMouseInside = false;
+        break;
+    case sf::Event::MouseButtonPressed:
+        if (event.mouseButton.button == sf::Mouse::Left) {
+            pointAt({event.mouseButton.x, event.mouseButton.y}, window);
+            if (const auto speaker = speakerAt(fMouse.x, fMouse.y, fBands, fPlacement)) {
+                fOvers.reset(*speaker);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return WindowRequest::none;
+}
+
+void DomeInteraction::update(const std::array<float, 64>& levelsDb, const std::array<float, 64>& highestDb,
+                             const std::array<int, 64>& bands, Clock::time_point now) {
+    fOvers.update(levelsDb, highestDb, now >= fSweepEnds, wallNow());
+    fBands = bands;
+}
+
+void DomeInteraction::describe(DomeScene& scene) const {
+    if (!scene.running) {
+        return;
+    }
+    for (std::size_t n = 0; n < scene.over.size(); ++n) {
+        scene.over[n] = fOvers.latched(n);
+    }
+    if (const auto speaker =
+            fMouseInside ? speakerAt(fMouse.x, fMouse.y, fBands, fPlacement) : std::nullopt) {
+        scene.hovered = static_cast<int>(*speaker);
+        scene.hoveredNowTenths = tenths(fOvers.levelNow(*speaker));
+        scene.hoveredHighestTenths = tenths(fOvers.highestSinceReset(*speaker));
+    }
+    scene.readouts = fReadouts;
+    for (std::size_t n = 0; fReadouts && n < scene.wholeDb.size(); ++n) {
+        scene.wholeDb[n] = static_cast<int>(std::lround(fOvers.levelNow(n)));
+    }
+    scene.help = fHelp;
+}

@@ -1,0 +1,115 @@
+#include "session/ServerRejoin.h"
+
+#include "cli/JackNames.h"
+
+#include <jack/jack.h>
+
+#include <algorithm>
+#include <iostream>
+#include <utility>
+
+namespace {
+
+void silent(const char* /*message*/) {}
+
+// Asked every turn while the server is away: libjack's complaints about a missing server would fill
+// the terminal, so they are silenced for the question and restored after it.
+bool serverAnswers(const std::string& probeName) {
+    jack_set_error_function(silent);
+    jack_client_t* probe = jack_client_open(probeName.c_str(), JackNoStartServer, nullptr);
+    jack_set_error_function(nullptr);
+    if (!probe) {
+        return false;
+    }
+    jack_client_close(probe);
+    return true;
+}
+
+// The meter's own ports carry its client name, which the server may give differently next time.
+std::vector<std::pair<std::string, std::string>>
+renamed(std::vector<std::pair<std::string, std::string>> connections, const std::string& from,
+        const std::string& to) {
+    if (from == to) {
+        return connections;
+    }
+    const auto rename = [&](std::string& port) {
+        if (port.rfind(from + ":", 0) == 0) {
+            port = to + port.substr(from.size());
+        }
+    };
+    for (auto& [source, destination] : connections) {
+        rename(source);
+        rename(destination);
+    }
+    return connections;
+}
+
+} // namespace
+
+ServerRejoin::ServerRejoin(std::optional<std::string> clientName) : fName(std::move(clientName)) {}
+
+MeterFacade* ServerRejoin::openMeter() {
+    fServerGone.store(false, std::memory_order_relaxed);
+    fDriver = new ConnectionKeepingDriver();
+    fDriver->setShutdownCallback(serverGone, this);
+    MeterFacade* meter = new MeterFacade(fDriver, fName ? fName->c_str() : nullptr);
+    if (*meter->getClientName()) {
+        fName = meter->getClientName();
+    }
+    return meter;
+}
+
+void ServerRejoin::serverGone(const char* /*reason*/, void* self) {
+    // JACK's notification thread: only the flag; the owner's thread does the rest.
+    static_cast<ServerRejoin*>(self)->fServerGone.store(true, std::memory_order_release);
+}
+
+bool ServerRejoin::update(MeterFacade*& meter, Clock::time_point now) {
+    if (now < fNextTurn) {
+        return false;
+    }
+    fNextTurn = now + kTurn;
+    if (fServerGone.load(std::memory_order_acquire)) {
+        std::cout << "The JACK server is gone: waiting for it to come back" << std::endl;
+    } else if (meter->isRunning()) {
+        if (!fPending.empty()) {
+            fPending = fDriver->connect(fPending);
+        }
+        rememberConnections();
+        return false;
+    } else if (!serverAnswers(fName.value_or(kDefaultClientName) + "-probe")) {
+        return false;
+    }
+    // The client went with its server, or there is a server to join: a new meter takes the old
+    // one's place, and without a server it is one that shows the note until the server is back.
+    delete meter;
+    fDriver = nullptr;
+    meter = rejoin();
+    return true;
+}
+
+MeterFacade* ServerRejoin::rejoin() {
+    const std::string before = fName.value_or("");
+    MeterFacade* meter = openMeter();
+    if (!meter->start()) {
+        return meter;
+    }
+    fPending = renamed(fRemembered, before, fName.value_or(""));
+    std::cout << "Rejoined the JACK server as '" << meter->getClientName() << "': restoring "
+              << fPending.size() << " connection" << (fPending.size() == 1 ? "" : "s") << std::endl;
+    fPending = fDriver->connect(fPending);
+    fRemembered.clear();
+    rememberConnections();
+    return meter;
+}
+
+void ServerRejoin::rememberConnections() {
+    // Those not made again yet are still wanted: they stay remembered until their ports are back.
+    std::vector<Connection> now = fDriver->connections();
+    for (const Connection& pending : fPending) {
+        if (std::find(now.begin(), now.end(), pending) == now.end()) {
+            now.push_back(pending);
+        }
+    }
+    fRemembered = std::move(now);
+}
