@@ -175,7 +175,8 @@ that holds images/ (the build folder). Close the window to quit.
   --over-log FILE   append one JSON line per over to FILE as it ends (when it began, channel,
                     label, highest, unit, duration_ms, client); several meters may share FILE
   --help            show this text
-Keys: R resets the over rings, D shows every speaker's level, H or ? shows the keys.
+Keys: R resets the over rings, D shows every speaker's level, O lists the speakers that went
+over (when and how often), H or ? shows the keys.
 SIGUSR1 resets the over rings too (systemctl kill -s USR1 for a service).
 Exit status: 0 after the window is closed (or Ctrl-C or SIGTERM once the JACK client is
 open), 1 when the display, a picture or the web view's address cannot be opened or the JACK

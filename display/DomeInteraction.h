@@ -30,7 +30,7 @@ public:
     void update(const std::array<float, 64>& levelsDb, const std::array<float, 64>& highestDb,
                 const std::array<int, 64>& bands, Clock::time_point now);
 
-    // Adds the over rings, the hover panel, the readouts and the help to a scene.
+    // Adds the over rings, the hover panel, the readouts, the over list and the help to a scene.
     void describe(DomeScene& scene) const;
 
     const OverLatch& overs() const { return fOvers; }
@@ -38,6 +38,7 @@ public:
 
 private:
     void pointAt(sf::Vector2i pixel, const sf::RenderWindow& window);
+    void describeOverList(DomeScene& scene) const;
 
     const MeterPlacement& fPlacement;
     OverLatch fOvers;
@@ -47,4 +48,5 @@ private:
     sf::Vector2f fMouse;
     bool fReadouts = false;
     bool fHelp = false;
+    bool fOverList = false;
 };

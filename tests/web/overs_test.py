@@ -7,6 +7,7 @@ import os
 import re
 import signal
 import socket
+import subprocess
 import sys
 import tempfile
 import time
@@ -25,6 +26,10 @@ from web_view_test import APP, SERVERS_PROMISED, jack_server_answers, wait_until
 # a block, and a loaded machine's scheduling.
 TOLERANCE_S = 0.050
 EXIT_LINE = re.compile(r"over: in_(\d+): (\d+) times, highest ([+-]\d+\.\d) dB, first (\S+), last (\S+)$")
+# A line of the window's over list as OCR reads it: spaces may go missing, and a lone 1 may read as l.
+DIGIT = r"[0-9lI|]"
+WINDOW_LINE = re.compile(r"speaker\s*(%s+)\s*(%s+)\s*times?\s*highest\s*([+-]%s+\.%s)\s*dB\s*last\s*"
+                         r"(%s%s:%s%s:%s%s)\s*(latched)?" % ((DIGIT,) * 10))
 
 
 def need_jack():
@@ -42,15 +47,48 @@ def amplitude(db):
     return 10.0 ** (db / 20.0)
 
 
+def as_digits(text):
+    return text.translate(str.maketrans("lI|", "111"))
+
+
+def window_text(title, *xdotool_commands):
+    """What OCR reads in the window titled `title` after the xdotool commands (each a list of
+    arguments, given the window after its first)."""
+    window = subprocess.run(["xdotool", "search", "--name", "^%s$" % re.escape(title)], capture_output=True,
+                            text=True).stdout.split()[0]
+    for command in xdotool_commands:
+        subprocess.run(["xdotool", command[0], "--window", window] + command[1:], check=True)
+    time.sleep(0.5)
+    with tempfile.TemporaryDirectory() as folder:
+        shot = os.path.join(folder, "window.png")
+        readable = os.path.join(folder, "readable.png")
+        subprocess.run(["import", "-window", window, shot], check=True)
+        # Larger, and dark on light, as OCR reads best.
+        subprocess.run(["convert", shot, "-scale", "400%", "-colorspace", "Gray", "-negate", readable], check=True)
+        return subprocess.run(["tesseract", readable, "-", "--psm", "6"], capture_output=True, text=True).stdout
+
+
+def over_list_lines(text):
+    """The over list's lines in what OCR read: (speaker, count, highest, last, latched) each."""
+    lines = []
+    for line in text.splitlines():
+        found = WINDOW_LINE.search(line)
+        if found:
+            speaker, count, highest, last, latched = found.groups()
+            lines.append((int(as_digits(speaker)), int(as_digits(count)), float(as_digits(highest)),
+                          as_digits(last), latched is not None))
+    return lines
+
+
 class Meter:
     """The meter with its web view, its OSC clears and its log; the requests a test makes of it."""
 
-    def __init__(self, extra=(), log_path=None):
+    def __init__(self, extra=(), log_path=None, window=False):
         self.log_path = log_path
         arguments = ["--web", "127.0.0.1:0", "--osc-listen", "127.0.0.1:0"] + list(extra)
         if log_path:
             arguments += ["--over-log", log_path]
-        self.process = MeterProcess(APP, arguments)
+        self.process = MeterProcess(APP, arguments, window=window)
         assert wait_until(lambda: any("/clear received on" in line for line in self.process.lines), 5)
         line = next(line for line in self.process.lines if "/clear received on" in line)
         self.osc_port = int(line.rsplit(":", 1)[1])
@@ -83,6 +121,10 @@ class Meter:
         return self.process.stop()
 
 
+def expected_last_clock(listed, channel):
+    return next(o for o in listed if o["channel"] == channel)["last"][11:19]
+
+
 def read_lines(path):
     with open(path) as file:
         return file.read().splitlines()
@@ -99,14 +141,19 @@ def burst(tone, db, seconds):
 
 class OverRecordAgreesEverywhere(unittest.TestCase):
     def test_a_table_of_overs_on_two_speakers(self):
+        """In the window when there is a display (the test script gives one), else without."""
         need_jack()
+        window = bool(os.environ.get("DISPLAY"))
+        if not window and SERVERS_PROMISED:
+            self.fail("the test script's X display is not given")
         folder = tempfile.TemporaryDirectory()
         self.addCleanup(folder.cleanup)
         log_path = os.path.join(folder.name, "overs.jsonl")
         with open(log_path, "w") as log:
             log.write('{"from": "an earlier session"}\n')
-        meter = Meter(log_path=log_path)
-        tones = {27: ToneClient("peakwatch:in_27", "overs27"), 40: ToneClient("peakwatch:in_40", "overs40")}
+        # A name of its own, so that its window is told from any other test's.
+        meter = Meter(["--name", "overtable"], log_path=log_path, window=window)
+        tones = {n: ToneClient("overtable:in_%d" % n, "overs%d" % n) for n in (27, 40)}
         # speaker, level in dB, seconds; a pause after each lets the level fall clear of the threshold.
         table = [(27, 0.0, 0.2), (40, 0.5, 0.3), (27, 1.0, 0.1), (40, -3.0, 0.2), (40, 2.0, 0.15)]
         played = []
@@ -117,6 +164,12 @@ class OverRecordAgreesEverywhere(unittest.TestCase):
                 time.sleep(0.3)
             listed = meter.overs_list()
             log_before_exit = read_lines(log_path)
+            if window:
+                title = "domeGauge64 (overtable)"
+                listed_text = window_text(title, ["key", "o"])
+                # Speaker 27 where the built-in dome has it in a window of the usual size.
+                hover_text = window_text(title, ["key", "o"], ["mousemove", "136", "346"])
+                help_text = window_text(title, ["mousemove", "300", "5"], ["key", "h"])
         finally:
             for tone in tones.values():
                 tone.close()
@@ -158,9 +211,20 @@ class OverRecordAgreesEverywhere(unittest.TestCase):
             with self.subTest(logged=channel, db=db):
                 self.assertEqual(
                     {k: entry[k] for k in ("channel", "label", "highest", "unit", "client")},
-                    {"channel": channel, "label": str(channel), "highest": db, "unit": "dB", "client": "peakwatch"})
+                    {"channel": channel, "label": str(channel), "highest": db, "unit": "dB", "client": "overtable"})
                 self.assertAlmostEqual(moment(entry["time"]), started, delta=TOLERANCE_S)
                 self.assertAlmostEqual(entry["duration_ms"] / 1000.0, seconds, delta=TOLERANCE_S)
+        if window:
+            # The window's list as /overs.json gives it, the local times to the second; the hover
+            # panel's last over; the key among the keys.
+            self.assertEqual(over_list_lines(listed_text),
+                             [(o["channel"], o["count"], o["highest"], o["last"][11:19], o["latched"]) for o in listed],
+                             listed_text)
+            last_over = re.search(r"last\s*over\s*(%s%s:%s%s:%s%s)" % ((DIGIT,) * 6), hover_text)
+            self.assertTrue(last_over, hover_text)
+            self.assertEqual(as_digits(last_over.group(1)), expected_last_clock(listed, 27))
+            # OCR reads a lone O as a round letter or a ©.
+            self.assertRegex(help_text, r"[O0Q©]\s*the\s*speakers\s*that\s*went\s*over")
 
 
 class Clearing(unittest.TestCase):
