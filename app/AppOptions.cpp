@@ -12,16 +12,25 @@
 namespace {
 
 constexpr std::array kOptions = {
-    OptionSpec{"--name", OptionSpec::Kind::value},     OptionSpec{"--server", OptionSpec::Kind::value},
-    OptionSpec{"--connect", OptionSpec::Kind::value},  OptionSpec{"--hold", OptionSpec::Kind::value},
-    OptionSpec{"--fps", OptionSpec::Kind::value},      OptionSpec{"--over", OptionSpec::Kind::value},
-    OptionSpec{"--size", OptionSpec::Kind::value},     OptionSpec{"--fullscreen", OptionSpec::Kind::flag},
-    OptionSpec{"--web", OptionSpec::Kind::value},      OptionSpec{"--web-viewers", OptionSpec::Kind::value},
-    OptionSpec{"--osc", OptionSpec::Kind::value},      OptionSpec{"--no-window", OptionSpec::Kind::flag},
-    OptionSpec{"--reconnect", OptionSpec::Kind::flag}, OptionSpec{"--layout", OptionSpec::Kind::value},
-    OptionSpec{"--over-log", OptionSpec::Kind::value}, OptionSpec{"--web-read-only", OptionSpec::Kind::flag},
+    OptionSpec{"--name", OptionSpec::Kind::value},
+    OptionSpec{"--server", OptionSpec::Kind::value},
+    OptionSpec{"--connect", OptionSpec::Kind::value},
+    OptionSpec{"--hold", OptionSpec::Kind::value},
+    OptionSpec{"--fps", OptionSpec::Kind::value},
+    OptionSpec{"--over", OptionSpec::Kind::value},
+    OptionSpec{"--size", OptionSpec::Kind::value},
+    OptionSpec{"--fullscreen", OptionSpec::Kind::flag},
+    OptionSpec{"--web", OptionSpec::Kind::value},
+    OptionSpec{"--web-viewers", OptionSpec::Kind::value},
+    OptionSpec{"--osc", OptionSpec::Kind::value},
+    OptionSpec{"--no-window", OptionSpec::Kind::flag},
+    OptionSpec{"--reconnect", OptionSpec::Kind::flag},
+    OptionSpec{"--layout", OptionSpec::Kind::value},
+    OptionSpec{"--over-log", OptionSpec::Kind::value},
+    OptionSpec{"--web-read-only", OptionSpec::Kind::flag},
     OptionSpec{"--osc-listen", OptionSpec::Kind::value},
-    OptionSpec{"--help", OptionSpec::Kind::stop},      OptionSpec{"-h", OptionSpec::Kind::stop},
+    OptionSpec{"--help", OptionSpec::Kind::stop},
+    OptionSpec{"-h", OptionSpec::Kind::stop},
 };
 
 // "WxH" with both sides within the window's limits.
@@ -91,8 +100,9 @@ std::optional<std::string> apply(std::string_view name, std::string_view value, 
         if (auto* failure = std::get_if<std::string>(&address)) {
             return *failure;
         }
-        (name == "--web" ? options.web : name == "--osc" ? options.osc : options.oscListen) =
-            std::get<NetworkAddress>(std::move(address));
+        (name == "--web"   ? options.web
+         : name == "--osc" ? options.osc
+                           : options.oscListen) = std::get<NetworkAddress>(std::move(address));
     } else if (name == "--web-viewers") {
         const auto viewers = wholeNumber(value);
         if (!viewers || *viewers < 1 || *viewers > kMostWebViewers) {

@@ -125,8 +125,8 @@ std::unique_ptr<RemoteViews> RemoteViews::start(const AppOptions& options, const
     }
     if (options.oscListen) {
         try {
-            views->fOscClears = std::make_unique<OscClearReceiver>(options.oscListen->host, options.oscListen->port,
-                                                                   clientName, clears);
+            views->fOscClears = std::make_unique<OscClearReceiver>(
+                options.oscListen->host, options.oscListen->port, clientName, clears);
         } catch (const std::runtime_error& error) {
             std::cerr << "domeGauge64: --osc-listen: " << error.what() << std::endl;
             return nullptr;

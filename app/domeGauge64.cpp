@@ -142,7 +142,7 @@ std::string startMeter(const AppOptions& options, StopSignals& stopSignals,
 
 // What the session does with its overs besides showing them; shared by the reading loops.
 struct OverKeeping {
-    LatchClears& clears;       // asked for from elsewhere than the window
+    LatchClears& clears;          // asked for from elsewhere than the window
     std::unique_ptr<OverLog> log; // none without --over-log
 
     // After each update of the latches.

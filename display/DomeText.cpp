@@ -90,9 +90,10 @@ void DomeText::drawHoverPanel(sf::RenderTarget& target, const DomeScene& scene) 
 }
 
 void DomeText::drawHelp(sf::RenderTarget& target) {
-    drawPanel(target, {kWindowWidth / 2.0f, 120.0f}, Anchor::centredOn,
-              "R   reset every over ring\nclick   reset one speaker's ring\nD   every speaker's level\n"
-              "O   the speakers that went over, and when\nH or ?   these keys\nF11   full screen (Esc leaves)");
+    drawPanel(
+        target, {kWindowWidth / 2.0f, 120.0f}, Anchor::centredOn,
+        "R   reset every over ring\nclick   reset one speaker's ring\nD   every speaker's level\n"
+        "O   the speakers that went over, and when\nH or ?   these keys\nF11   full screen (Esc leaves)");
 }
 
 void DomeText::drawOverList(sf::RenderTarget& target, const DomeScene& scene) {

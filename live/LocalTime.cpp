@@ -7,7 +7,8 @@
 namespace {
 
 std::tm localParts(WallTime time) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(time));
+    const std::time_t seconds =
+        std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(time));
     std::tm parts{};
     localtime_r(&seconds, &parts);
     return parts;
@@ -27,8 +28,8 @@ std::string isoLocalTime(WallTime time) {
     const long offset = std::labs(offsetMinutes);
     char text[64];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03ld%c%02ld:%02ld", parts.tm_year + 1900,
-                  parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
-                  millis, offsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
+                  parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, millis,
+                  offsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
     return text;
 }
 

@@ -13,8 +13,8 @@
 #include <cstring>
 #include <stdexcept>
 
-OscClearReceiver::OscClearReceiver(const std::string& host, unsigned short port, const std::string& clientName,
-                                   LatchClears& clears)
+OscClearReceiver::OscClearReceiver(const std::string& host, unsigned short port,
+                                   const std::string& clientName, LatchClears& clears)
     : fPath("/" + clientName + "/clear"), fClears(clears) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -35,10 +35,11 @@ OscClearReceiver::OscClearReceiver(const std::string& host, unsigned short port,
         if (fSocket >= 0) {
             close(fSocket);
         }
-        throw std::runtime_error("cannot listen on " + host + ":" + service + ": " + std::strerror(bindError));
+        throw std::runtime_error("cannot listen on " + host + ":" + service + ": " +
+                                 std::strerror(bindError));
     }
     fPort = ntohs(local.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&local)->sin6_port
-                                             : reinterpret_cast<sockaddr_in*>(&local)->sin_port);
+                                              : reinterpret_cast<sockaddr_in*>(&local)->sin_port);
     fWake = eventfd(0, EFD_CLOEXEC);
     fThread = std::thread([this] { run(); });
 }

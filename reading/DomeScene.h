@@ -7,11 +7,11 @@
 
 // One line of the over list: a speaker that went over this session.
 struct OverLine {
-    int speaker = 0;         // the number its plan gives it
-    int count = 0;           // its separate excursions
-    int highestTenths = 0;   // the highest of them, in tenths of a dB
-    std::string last;        // the local time its last began, "HH:MM:SS"
-    bool latched = false;    // its over ring is on
+    int speaker = 0;       // the number its plan gives it
+    int count = 0;         // its separate excursions
+    int highestTenths = 0; // the highest of them, in tenths of a dB
+    std::string last;      // the local time its last began, "HH:MM:SS"
+    bool latched = false;  // its over ring is on
 
     bool operator==(const OverLine&) const = default;
 };
@@ -25,7 +25,7 @@ struct DomeScene {
     int hovered = -1;
     int hoveredNowTenths = 0;
     int hoveredHighestTenths = 0;
-    std::string hoveredLastOver; // its last over's local time, "HH:MM:SS"; empty: none
+    std::string hoveredLastOver;   // its last over's local time, "HH:MM:SS"; empty: none
     bool readouts = false;         // every speaker's level beside it, in whole dB:
     std::array<int, 64> wholeDb{}; // filled only while shown
     bool overList = false;         // the over list (O), the most recent first:

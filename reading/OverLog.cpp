@@ -8,7 +8,8 @@
 #include <iostream>
 
 std::unique_ptr<OverLog> OverLog::open(const std::string& path,
-                                       std::array<std::string, OverLatch::kSpeakers> labels, std::string& failure) {
+                                       std::array<std::string, OverLatch::kSpeakers> labels,
+                                       std::string& failure) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "a"));
     if (!file) {
         failure = "cannot open '" + path + "' for appending: " + std::strerror(errno);
@@ -57,8 +58,8 @@ void OverLog::write(const OverLatch& overs, bool endedOnly) {
         const bool written = std::fputs(text.c_str(), fFile.get()) >= 0 && std::fflush(fFile.get()) == 0;
         if (!written) {
             // The meter goes on; the exit lines still give every speaker's overs.
-            std::cerr << "domeGauge64: --over-log: cannot write to '" << fPath << "': " << std::strerror(errno)
-                      << "; overs are no longer logged there" << std::endl;
+            std::cerr << "domeGauge64: --over-log: cannot write to '" << fPath
+                      << "': " << std::strerror(errno) << "; overs are no longer logged there" << std::endl;
             fFailed = true;
         }
     }

@@ -14,8 +14,8 @@ class OverLog {
 public:
     // Opens `path` for appending; none when it cannot be, with the reason in `failure`. Lines name
     // each channel by its speaker's label in `labels`.
-    static std::unique_ptr<OverLog> open(const std::string& path,
-                                         std::array<std::string, OverLatch::kSpeakers> labels, std::string& failure);
+    static std::unique_ptr<OverLog>
+    open(const std::string& path, std::array<std::string, OverLatch::kSpeakers> labels, std::string& failure);
 
     // The client name the lines give, once the meter runs under it.
     void runsAs(std::string clientName) { fClientName = std::move(clientName); }

@@ -78,7 +78,8 @@ bool OverRoutes::handles(const WebContent::Request& request) {
     return path == kOvers || path == kHistory || path == kClear;
 }
 
-WebContent::Response OverRoutes::respond(const WebContent::Request& request, const boost::asio::ip::address& peer) {
+WebContent::Response OverRoutes::respond(const WebContent::Request& request,
+                                         const boost::asio::ip::address& peer) {
     const std::string_view path = WebContent::pathOf(request.target());
     const http::verb wanted = path == kClear ? http::verb::post : http::verb::get;
     if (request.method() != wanted) {
@@ -105,7 +106,8 @@ WebContent::Response OverRoutes::history(const WebContent::Request& request) con
         request, historyJson(*channel, fSources.history.channel(static_cast<std::size_t>(*channel))));
 }
 
-WebContent::Response OverRoutes::clear(const WebContent::Request& request, const boost::asio::ip::address& peer) {
+WebContent::Response OverRoutes::clear(const WebContent::Request& request,
+                                       const boost::asio::ip::address& peer) {
     const auto refuse = [&request](http::status code) {
         return WebContent::status(code, request.version(), request.keep_alive());
     };
@@ -124,7 +126,8 @@ WebContent::Response OverRoutes::clear(const WebContent::Request& request, const
         std::cerr << "domeGauge64: web: " << peer << " cleared every over latch" << std::endl;
     } else {
         fSources.clears.clear(*channel);
-        std::cerr << "domeGauge64: web: " << peer << " cleared the over latch of in_" << *channel << std::endl;
+        std::cerr << "domeGauge64: web: " << peer << " cleared the over latch of in_" << *channel
+                  << std::endl;
     }
     WebContent::Response done(http::status::no_content, request.version());
     done.set(http::field::server, "domeGauge64");

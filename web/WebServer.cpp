@@ -14,8 +14,9 @@ using tcp = boost::asio::ip::tcp;
 
 WebServer::WebServer(const std::string& address, unsigned short port, WebContent content, OverRoutes overs,
                      std::size_t viewers)
-    : fContent(std::move(content)), fOvers(std::move(overs)), fViewers(viewers), fConnections(weblimits::kConnections),
-      fAcceptor(fNetwork), fAcceptPause(fNetwork), fFrameTimer(fNetwork) {
+    : fContent(std::move(content)), fOvers(std::move(overs)), fViewers(viewers),
+      fConnections(weblimits::kConnections), fAcceptor(fNetwork), fAcceptPause(fNetwork),
+      fFrameTimer(fNetwork) {
     try {
         const tcp::endpoint wanted(net::ip::make_address(address), port);
         fAcceptor.open(wanted.protocol());
@@ -51,7 +52,8 @@ void WebServer::acceptNext() {
             return;
         }
         if (auto slot = fConnections.take()) {
-            std::make_shared<HttpSession>(std::move(socket), std::move(slot), fContent, fOvers, fViewers)->start();
+            std::make_shared<HttpSession>(std::move(socket), std::move(slot), fContent, fOvers, fViewers)
+                ->start();
         }
         // Else the socket closes as it goes out of scope: too many are open already.
         acceptNext();

@@ -93,8 +93,10 @@ TEST(AppOptions, NetworkAddressesAreReadWithTheirDefaults) {
         EXPECT_EQ(command.options.web ? command.options.web->port : 0, c.webPort) << c.arguments[0];
         EXPECT_EQ(command.options.osc ? command.options.osc->host : "", c.oscHost) << c.arguments[0];
         EXPECT_EQ(command.options.osc ? command.options.osc->port : 0, c.oscPort) << c.arguments[0];
-        EXPECT_EQ(command.options.oscListen ? command.options.oscListen->host : "", c.listenHost) << c.arguments[0];
-        EXPECT_EQ(command.options.oscListen ? command.options.oscListen->port : 0, c.listenPort) << c.arguments[0];
+        EXPECT_EQ(command.options.oscListen ? command.options.oscListen->host : "", c.listenHost)
+            << c.arguments[0];
+        EXPECT_EQ(command.options.oscListen ? command.options.oscListen->port : 0, c.listenPort)
+            << c.arguments[0];
     }
 }
 

@@ -215,8 +215,8 @@ TEST(OverLogUnopenable, EndsTheProgramWithStatusTwoAndOneLine) {
     const auto status = app.waitForExit(20000);
     ASSERT_TRUE(status.has_value()) << app.errors();
     EXPECT_EQ(*status, 2);
-    EXPECT_EQ(app.errors(),
-              "domeGauge64: --over-log: cannot open '" + file + "' for appending: No such file or directory\n");
+    EXPECT_EQ(app.errors(), "domeGauge64: --over-log: cannot open '" + file +
+                                "' for appending: No such file or directory\n");
     EXPECT_EQ(app.output(), "");
 }
 

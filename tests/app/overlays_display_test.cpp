@@ -179,8 +179,8 @@ TEST_F(OverRing, LatchesOnASingleSampleAtFullScale) {
 
     closeAndExpectCleanEnd(*app, window);
     const std::string& out = app->output();
-    EXPECT_TRUE(std::regex_search(
-        out, std::regex("over: in_23: 1 times, highest \\+0\\.0 dB, " + kFirstAndLast + "\nMorva is Running =0\n")))
+    EXPECT_TRUE(std::regex_search(out, std::regex("over: in_23: 1 times, highest \\+0\\.0 dB, " +
+                                                  kFirstAndLast + "\nMorva is Running =0\n")))
         << out;
     EXPECT_EQ(out.find("over: in_40"), std::string::npos) << out;
 }

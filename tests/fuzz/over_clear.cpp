@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const SnapshotExchange exchange;
     static const LevelHistory history;
     static LatchClears clears;
-    static OverRoutes routes(ViewLayout{601, 451, {{0, "1", 1, 2}}, {}, {}}, {exchange, history, clears}, false);
+    static OverRoutes routes(ViewLayout{601, 451, {{0, "1", 1, 2}}, {}, {}}, {exchange, history, clears},
+                             false);
     http::request_parser<http::string_body> parser;
     parser.header_limit(weblimits::kHeaderBytes);
     parser.body_limit(weblimits::kBodyBytes);
@@ -32,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const WebContent::Response response = routes.respond(request, boost::asio::ip::make_address("127.0.0.1"));
     const std::uint64_t cleared = clears.take();
-    const bool clearing = request.method() == http::verb::post && WebContent::pathOf(request.target()) == "/overs/clear";
+    const bool clearing =
+        request.method() == http::verb::post && WebContent::pathOf(request.target()) == "/overs/clear";
     switch (response.result()) {
     case http::status::no_content:
         if (!clearing || cleared == 0 || request.find(http::field::origin) == request.end()) {

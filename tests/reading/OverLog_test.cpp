@@ -78,9 +78,10 @@ TEST_F(OverLogFile, AppendsALinePerExcursionAsItEnds) {
     const std::vector<std::string> written = lines();
     ASSERT_EQ(written.size(), 3u);
     EXPECT_EQ(written[0], "{\"earlier\": true}");
-    EXPECT_EQ(written[1], "{\"time\":\"" + isoLocalTime(kStart + 20ms) +
-                              "\",\"channel\":5,\"label\":\"L6\",\"highest\":1.3,\"unit\":\"dB\",\"duration_ms\":20,"
-                              "\"client\":\"dome2\"}");
+    EXPECT_EQ(written[1],
+              "{\"time\":\"" + isoLocalTime(kStart + 20ms) +
+                  "\",\"channel\":5,\"label\":\"L6\",\"highest\":1.3,\"unit\":\"dB\",\"duration_ms\":20,"
+                  "\"client\":\"dome2\"}");
     const nlohmann::json last = nlohmann::json::parse(written[2]);
     EXPECT_EQ(last["time"], isoLocalTime(kStart + 100ms));
     EXPECT_EQ(last["duration_ms"], 0);
@@ -108,9 +109,10 @@ TEST_F(OverLogFile, AFullDiskWarnsOnce) {
     }
     log->finish(latch);
     const std::string warnings = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(warnings,
-              "domeGauge64: --over-log: cannot write to '/dev/full': No space left on device; overs are no longer "
-              "logged there\n");
+    EXPECT_EQ(
+        warnings,
+        "domeGauge64: --over-log: cannot write to '/dev/full': No space left on device; overs are no longer "
+        "logged there\n");
 }
 
 } // namespace

@@ -66,14 +66,15 @@ TEST(OverRoutes, ClearsOnlyFromThePageItselfAndOnlyWhatItNames) {
         {"channel 64", own, "application/json", R"({"channel": 64})", http::status::bad_request, 0},
         {"a negative channel", own, "application/json", R"({"channel": -1})", http::status::bad_request, 0},
         {"a channel as text", own, "application/json", R"({"channel": "27"})", http::status::bad_request, 0},
-        {"more than a channel", own, "application/json", R"({"channel": 2, "all": 1})", http::status::bad_request,
-         0},
+        {"more than a channel", own, "application/json", R"({"channel": 2, "all": 1})",
+         http::status::bad_request, 0},
         {"no JSON", own, "application/json", "{channel", http::status::bad_request, 0},
     };
     for (const ClearCase& c : cases) {
         Routes routes;
-        const auto answer = routes.routes.respond(
-            request(http::verb::post, "/overs/clear", c.origin, c.type, c.body), boost::asio::ip::make_address("::1"));
+        const auto answer =
+            routes.routes.respond(request(http::verb::post, "/overs/clear", c.origin, c.type, c.body),
+                                  boost::asio::ip::make_address("::1"));
         EXPECT_EQ(answer.result(), c.status) << c.name;
         EXPECT_EQ(routes.clears.take(), c.cleared) << c.name;
     }
@@ -85,7 +86,8 @@ TEST(OverRoutes, RefusesAFloodFromOneAddressAndEverythingWhenReadOnly) {
     Routes routes;
     const auto clear = [&](const boost::asio::ip::address& from) {
         return routes.routes
-            .respond(request(http::verb::post, "/overs/clear", "http://dome.local:8064", "application/json"), from)
+            .respond(request(http::verb::post, "/overs/clear", "http://dome.local:8064", "application/json"),
+                     from)
             .result();
     };
     for (int i = 0; i < ClearRate::kPerSecond; ++i) {
@@ -106,11 +108,12 @@ TEST(OverRoutes, RefusesAFloodFromOneAddressAndEverythingWhenReadOnly) {
     LevelHistory history;
     LatchClears clears;
     OverRoutes readOnly(ViewLayout{}, {exchange, history, clears}, true);
-    EXPECT_EQ(readOnly
-                  .respond(request(http::verb::post, "/overs/clear", "http://dome.local:8064", "application/json"),
-                           kPhone)
-                  .result(),
-              http::status::forbidden);
+    EXPECT_EQ(
+        readOnly
+            .respond(request(http::verb::post, "/overs/clear", "http://dome.local:8064", "application/json"),
+                     kPhone)
+            .result(),
+        http::status::forbidden);
     EXPECT_EQ(clears.take(), 0u);
 }
 
@@ -136,8 +139,8 @@ TEST(OverRoutes, ServeTheRecordAndOneChannelsHistory) {
     for (const GetCase& c : cases) {
         EXPECT_EQ(routes.routes.respond(request(c.method, c.target), kPhone).result(), c.status) << c.target;
     }
-    const nlohmann::json history =
-        nlohmann::json::parse(routes.routes.respond(request(http::verb::get, "/history.json?channel=5"), kPhone).body());
+    const nlohmann::json history = nlohmann::json::parse(
+        routes.routes.respond(request(http::verb::get, "/history.json?channel=5"), kPhone).body());
     EXPECT_EQ(history["channel"], 5);
     EXPECT_EQ(history["step_ms"], 100);
     EXPECT_EQ(history["levels"].size(), 600u);
