@@ -1,12 +1,10 @@
 // Any bytes as a request to the over record's routes: whatever reads as a request gets one of
 // their own answers, and only a POST /overs/clear that came from the page itself clears anything,
 // and then only what its body names.
+#include "fuzz/RequestInput.h"
 #include "web/OverRoutes.h"
-#include "web/WebLimits.h"
 
-#include <boost/asio/buffer.hpp>
 #include <boost/beast/http/field.hpp>
-#include <boost/beast/http/parser.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -19,15 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static LatchClears clears;
     static OverRoutes routes(ViewLayout{601, 451, {{0, "1", 1, 2}}, {}, {}}, {exchange, history, clears},
                              false);
-    http::request_parser<http::string_body> parser;
-    parser.header_limit(weblimits::kHeaderBytes);
-    parser.body_limit(weblimits::kBodyBytes);
-    boost::beast::error_code error;
-    parser.put(boost::asio::buffer(data, size), error);
-    if (error || !parser.is_done()) {
+    const std::optional<WebContent::Request> read = requestOf(data, size);
+    if (!read) {
         return 0;
     }
-    const WebContent::Request& request = parser.get();
+    const WebContent::Request& request = *read;
     if (!OverRoutes::handles(request)) {
         return 0;
     }

@@ -1,11 +1,8 @@
 // Any bytes as a request to the web view, read with its limits: a request that reads gets one of
 // the view's own answers, and only the page's paths are ever served.
+#include "fuzz/RequestInput.h"
 #include "web/EmbeddedFiles.h"
 #include "web/WebContent.h"
-#include "web/WebLimits.h"
-
-#include <boost/asio/buffer.hpp>
-#include <boost/beast/http/parser.hpp>
 
 #include <algorithm>
 #include <cstddef>
@@ -16,15 +13,11 @@ namespace http = boost::beast::http;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const SnapshotExchange exchange;
     static const WebContent content("peakwatch", ViewLayout{601, 451, {{0, "0", 1, 2}}, {}, {}}, exchange);
-    http::request_parser<http::string_body> parser;
-    parser.header_limit(weblimits::kHeaderBytes);
-    parser.body_limit(weblimits::kBodyBytes);
-    boost::beast::error_code error;
-    parser.put(boost::asio::buffer(data, size), error);
-    if (error || !parser.is_done()) {
+    const std::optional<WebContent::Request> read = requestOf(data, size);
+    if (!read) {
         return 0;
     }
-    const WebContent::Request& request = parser.get();
+    const WebContent::Request& request = *read;
     const WebContent::Response response = content.respond(request);
     const std::string_view path = WebContent::pathOf(request.target());
     const auto files = embeddedFiles();

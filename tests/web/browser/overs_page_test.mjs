@@ -1,34 +1,14 @@
 // The page's over list, speaker panel and "Clear overs" controls in Debian's chromium on phone
 // screens, against a meter without a window with a tone on in_5; and a page from another origin,
 // which must not clear anything.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
 
-import { launchChromium, openView, startMeter, startTone } from './dome_page.mjs';
+import { openView } from './dome_page.mjs';
+import { pageSession } from './page_session.mjs';
 
-const program = process.env.DOMEGAUGE_APP;
-
-if (process.env.DOMEGAUGE_TEST_SERVERS !== '1' && spawnSync('jack_lsp').status !== 0) {
-  console.log('skipped: no JACK server (scripts/test starts one)');
-  process.exit(77);
-}
-let meter;
-let tone;
-let browser;
-
-before(async () => {
-  meter = await startMeter(program);
-  tone = await startTone('peakwatch:in_5');
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  await tone?.stop();
-  assert.equal(await meter?.stop(), 0);
-});
+const session = pageSession('peakwatch:in_5');
 
 const phone = { hasTouch: true, isMobile: true, deviceScaleFactor: 3 };
 const screens = [
@@ -37,13 +17,13 @@ const screens = [
 ];
 
 async function overOnFive() {
-  await tone.play(1.0);
+  await session.tone.play(1.0);
   await new Promise((resolve) => setTimeout(resolve, 100));
-  await tone.play(0);
+  await session.tone.play(0);
 }
 
 async function latchOfFive() {
-  const answer = await fetch(meter.url + 'levels.json');
+  const answer = await fetch(session.meter.url + 'levels.json');
   return (await answer.json()).overs[5] > 0;
 }
 
@@ -82,7 +62,7 @@ async function countPlanText(context) {
 
 test('after an over the list shows it beside or below the plan, and a tap shows the panel with its plot', async () => {
   for (const { name, viewport } of screens) {
-    const { page, context, errors, layout } = await openView(browser, meter.url, { viewport, ...phone });
+    const { page, context, errors, layout } = await openView(session.browser, session.meter.url, { viewport, ...phone });
     await countPlanText(context);
     await page.reload();
     await page.waitForFunction(() => document.title.startsWith('domeGauge64 ('));
@@ -124,7 +104,7 @@ test('after an over the list shows it beside or below the plan, and a tap shows 
 });
 
 test('"Clear overs" clears the ring on the page and in the meter, and the panel\'s clears its speaker', async () => {
-  const { page, context, errors, layout } = await openView(browser, meter.url, { viewport: screens[0].viewport, ...phone });
+  const { page, context, errors, layout } = await openView(session.browser, session.meter.url, { viewport: screens[0].viewport, ...phone });
   await page.locator('#clear-all').click();
   await page.waitForFunction(() => document.querySelector('#over-list li.latched') === null, null, { timeout: 2000 });
   await page.waitForTimeout(300);
@@ -158,10 +138,10 @@ test('a page from another origin cannot clear', async () => {
   const elsewhere = createServer((request, answer) => {
     answer.setHeader('Content-Type', 'text/html');
     answer.end(`<!DOCTYPE html><body>
-      <form id="form" method="POST" action="${meter.url}overs/clear" enctype="text/plain" target="sink"></form>
+      <form id="form" method="POST" action="${session.meter.url}overs/clear" enctype="text/plain" target="sink"></form>
       <iframe name="sink"></iframe>
       <script>
-        window.tried = fetch('${meter.url}overs/clear', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: '' })
+        window.tried = fetch('${session.meter.url}overs/clear', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: '' })
           .then(() => 'sent', () => 'refused');
       </script></body>`);
   });
@@ -170,7 +150,7 @@ test('a page from another origin cannot clear', async () => {
     await overOnFive();
     await new Promise((resolve) => setTimeout(resolve, 300));
     assert.ok(await latchOfFive());
-    const context = await browser.newContext();
+    const context = await session.browser.newContext();
     const page = await context.newPage();
     await page.goto(`http://127.0.0.1:${elsewhere.address().port}/`);
     assert.equal(await page.evaluate(() => window.tried), 'refused');
