@@ -171,7 +171,9 @@ that holds images/ (the build folder). Close the window to quit.
   --fullscreen      start full screen (F11 switches, Esc leaves)
   --web [ADDRESS:]PORT  serve a live view of the dome for browsers at http://ADDRESS:PORT/
                     (ADDRESS defaults to 127.0.0.1; 0.0.0.0 opens it to the network; PORT 0
-                    takes a free one); also /levels.json and a WebSocket at /levels
+                    takes a free one); also /levels.json, /overs.json (the session's overs),
+                    /history.json?channel=N (its last minute) and a WebSocket at /levels; the
+                    page's "Clear overs" clears the over rings (POST /overs/clear)
   --web-viewers N   the web view's viewers at once, 1..256 (default 32); one more is refused
   --web-read-only   refuse the web page's "Clear overs" (POST /overs/clear) with 403
   --osc HOST:PORT   send /NAME/levels (64 floats, dB) and /NAME/over (channel, count) over OSC
