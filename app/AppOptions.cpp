@@ -6,7 +6,9 @@
 
 #include "reading/OverLatch.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 
 namespace {
@@ -26,6 +28,8 @@ constexpr std::array kOptions = {
     OptionSpec{"--no-window", OptionSpec::Kind::flag},
     OptionSpec{"--reconnect", OptionSpec::Kind::flag},
     OptionSpec{"--layout", OptionSpec::Kind::value},
+    OptionSpec{"--true-peak", OptionSpec::Kind::flag},
+    OptionSpec{"--web-allow-host", OptionSpec::Kind::value},
     OptionSpec{"--over-log", OptionSpec::Kind::value},
     OptionSpec{"--web-read-only", OptionSpec::Kind::flag},
     OptionSpec{"--osc-listen", OptionSpec::Kind::value},
@@ -89,6 +93,8 @@ std::optional<std::string> apply(std::string_view name, std::string_view value, 
             return quoted(value) + " is not a level -30..10 dB";
         }
         options.overThresholdDb = static_cast<float>(*db);
+    } else if (name == "--true-peak") {
+        options.truePeak = true;
     } else if (name == "--size") {
         if (!readWindowSize(value, options)) {
             return quoted(value) + " is not a size WxH of at least 301x226";
@@ -109,6 +115,14 @@ std::optional<std::string> apply(std::string_view name, std::string_view value, 
             return quoted(value) + " is not a number of viewers 1..256";
         }
         options.webViewers = *viewers;
+    } else if (name == "--web-allow-host") {
+        const bool hostName = !value.empty() && std::all_of(value.begin(), value.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.';
+        });
+        if (!hostName) {
+            return quoted(value) + " is not a host name";
+        }
+        options.webAllowHosts.emplace_back(value);
     } else if (name == "--no-window") {
         options.noWindow = true;
     } else if (name == "--reconnect") {
@@ -166,6 +180,11 @@ that holds images/ (the build folder). Close the window to quit.
   --fps N           the highest redraw rate, 1..1000 frames per second (default 30)
   --over DB         the over threshold, -30..10 dB (default 0, full scale): a speaker whose
                     level reaches it keeps an over ring until reset (R: all; a click: that one)
+  --true-peak       overs, highest levels and readouts in true peak (dBTP): the level of the
+                    signal reconstructed between the samples, which converters clip even when
+                    no sample reaches full scale; use it when an over must mean a clip
+                    downstream; it costs about 2 ns per channel-frame (under 1% of a core for
+                    64 channels at 48 kHz); the marks keep the sample peak
   --size WxH        the window's starting size (default 601x451, at least 301x226); the
                     window can be resized, and the dome scales to fit
   --fullscreen      start full screen (F11 switches, Esc leaves)
@@ -175,8 +194,11 @@ that holds images/ (the build folder). Close the window to quit.
                     /history.json?channel=N (its last minute) and a WebSocket at /levels; the
                     page's "Clear overs" clears the over rings (POST /overs/clear)
   --web-viewers N   the web view's viewers at once, 1..256 (default 32); one more is refused
+  --web-allow-host NAME  answer requests for NAME too (a name in the local DNS or a proxy's);
+                    the web view answers only its addresses and the machine's own names
   --web-read-only   refuse the web page's "Clear overs" (POST /overs/clear) with 403
-  --osc HOST:PORT   send /NAME/levels (64 floats, dB) and /NAME/over (channel, count) over OSC
+  --osc HOST:PORT   send /NAME/levels (64 floats, dB; with --true-peak the last true peaks,
+                    dBTP) and /NAME/over (channel, count) over OSC
   --osc-listen [HOST:]PORT  receive /NAME/clear over OSC (HOST defaults to 127.0.0.1): no
                     argument clears every over ring, an int32 N that of in_N
   --no-window       run without a window or display, for --web or --osc alone

@@ -15,12 +15,14 @@ struct AppOptions {
     double holdSeconds = 0.0;              // 0: no hold rings
     int framesPerSecond = 30;
     float overThresholdDb = 0.0f; // a level at or above it latches the speaker's over ring
+    bool truePeak = false;        // overs and highest levels in true peak, between the samples
     unsigned windowWidth = 601;   // the starting size; the scene scales to fit it
     unsigned windowHeight = 451;
     bool fullscreen = false;
     std::optional<NetworkAddress> web;       // where the web view listens; none: no web view
     std::optional<NetworkAddress> osc;       // where the levels go over OSC; none: nowhere
     int webViewers = 32;                     // the web view's viewers at once
+    std::vector<std::string> webAllowHosts;  // names the web view answers to besides the machine's own
     bool noWindow = false;                   // meter without a window, for the web view or OSC alone
     bool reconnect = false;                  // outlive the server: wait for it and rejoin, instead of exiting
     std::optional<std::string> layoutFile;   // none: the built-in dome

@@ -1,6 +1,7 @@
 #include "app/RemoteViews.h"
 
 #include "dome/MeterLayout.h"
+#include "osc/OscAddress.h"
 #include "osc/OscClearReceiver.h"
 #include "osc/OscSender.h"
 #include "painting/LayoutPlan.h"
@@ -101,7 +102,7 @@ std::unique_ptr<RemoteViews> RemoteViews::start(const AppOptions& options, const
             views->fWeb = std::make_unique<WebServer>(
                 options.web->host, options.web->port, WebContent(clientName, layout, views->fExchange),
                 OverRoutes(layout, {views->fExchange, views->fHistory, clears}, options.webReadOnly),
-                static_cast<std::size_t>(options.webViewers));
+                static_cast<std::size_t>(options.webViewers), options.webAllowHosts);
         } catch (const std::runtime_error& error) {
             std::cerr << "domeGauge64: --web: cannot listen on " << options.web->host << ":"
                       << options.web->port << ": " << error.what() << std::endl;
@@ -120,18 +121,18 @@ std::unique_ptr<RemoteViews> RemoteViews::start(const AppOptions& options, const
             std::cerr << "domeGauge64: --osc: " << error.what() << std::endl;
             return nullptr;
         }
-        std::cout << "OSC: /" << clientName << "/levels and /" << clientName << "/over to "
-                  << options.osc->host << ":" << options.osc->port << std::endl;
+        std::cout << "OSC: /" << oscAddressPart(clientName) << "/levels and /" << oscAddressPart(clientName)
+                  << "/over to " << options.osc->host << ":" << options.osc->port << std::endl;
     }
     if (options.oscListen) {
         try {
             views->fOscClears = std::make_unique<OscClearReceiver>(
-                options.oscListen->host, options.oscListen->port, clientName, clears);
+                options.oscListen->host, options.oscListen->port, oscAddressPart(clientName), clears);
         } catch (const std::runtime_error& error) {
             std::cerr << "domeGauge64: --osc-listen: " << error.what() << std::endl;
             return nullptr;
         }
-        std::cout << "OSC: /" << clientName << "/clear received on " << options.oscListen->host << ":"
+        std::cout << "OSC: " << views->fOscClears->path() << " received on " << options.oscListen->host << ":"
                   << views->fOscClears->port() << std::endl;
     }
     return views;
@@ -160,8 +161,10 @@ void RemoteViews::publish(const DomeScene& scene, const std::array<float, 64>& l
     snapshot.levels = levelsDb;
     snapshot.bands = scene.bands;
     snapshot.held = scene.held;
+    snapshot.truePeak = overs.truePeak();
     for (std::size_t n = 0; n < LevelSnapshot::kMeters; ++n) {
         snapshot.highest[n] = overs.highestSinceReset(n);
+        snapshot.latest[n] = overs.reading(n);
         snapshot.overs[n] = overs.latched(n) ? overs.overCount(n) : 0;
     }
     snapshot.record = fRecord;

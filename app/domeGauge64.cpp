@@ -117,11 +117,12 @@ std::string startMeter(const AppOptions& options, StopSignals& stopSignals,
         setenv("JACK_DEFAULT_SERVER", options.server->c_str(), 1);
     }
     if (options.reconnect) {
-        rejoin.emplace(options.clientName);
+        rejoin.emplace(options.clientName, options.truePeak);
         gMorva = rejoin->openMeter();
     } else {
         gMorva =
-            new MeterFacade(new jackaudio(false), options.clientName ? options.clientName->c_str() : nullptr);
+            new MeterFacade(new jackaudio(false), options.clientName ? options.clientName->c_str() : nullptr,
+                            options.truePeak);
     }
     const std::string asked = options.clientName.value_or(kDefaultClientName);
     const std::string given = gMorva->getClientName();
@@ -183,7 +184,7 @@ int runWithoutWindow(const AppOptions& options, const MeterPlacement& placement,
     if (keeping.log) {
         keeping.log->runsAs(clientName);
     }
-    OverLatch overs(options.overThresholdDb);
+    OverLatch overs(options.overThresholdDb, options.truePeak);
     std::unique_ptr<RemoteViews> views = RemoteViews::start(options, clientName, placement, keeping.clears);
     const bool started = views != nullptr;
     if (started) {
@@ -252,7 +253,7 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
     if (keeping.log) {
         keeping.log->runsAs(clientName);
     }
-    DomeInteraction interaction(options.overThresholdDb, Clock::now(), placement);
+    DomeInteraction interaction(options.overThresholdDb, Clock::now(), placement, options.truePeak);
     std::unique_ptr<RemoteViews> views;
     if (options.web || options.osc || options.oscListen) {
         views = RemoteViews::start(options, clientName, placement, keeping.clears);

@@ -37,6 +37,9 @@ public:
     float getCPULoad() override;
 
     virtual bool saveConnections();
+    // Owner's thread, after the server shut the client down: the dead handle, for the caller to
+    // release (ClientCloser.h), so that destruction no longer does; null when there is none.
+    jack_client_t* takeDeadClient() { return fDeadClient.exchange(nullptr, std::memory_order_relaxed); }
     virtual int process(jack_nframes_t nframes);
     virtual void setDsp(dsp* processor);
 

@@ -2,6 +2,7 @@
 // every input, zero every output), for 64 channels at the usual block lengths.
 #include "FloorLoop.h"
 #include "JackLikeBuffers.h"
+#include "KernelBench.h"
 
 #include "audio/FlushDenormals.h"
 
@@ -70,12 +71,6 @@ void single(benchmark::State& state, Loop loop, MeterPath path, int frames) {
         meter.run(loop, path);
     }
     setChannelFrameCounter(state, meter.channelFrames());
-}
-
-double median(std::vector<double> values) {
-    auto middle = values.begin() + values.size() / 2;
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
 }
 
 // Each iteration is one round that times a batch of each loop back to back, on the same buffers,
@@ -211,11 +206,9 @@ void registerBenchmarks() {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    if (!startKernelBenchmarks(argc, argv)) {
         return 1;
     }
-    benchmark::AddCustomContext("meter_path", meterPathName(bestMeterPath()));
     registerBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

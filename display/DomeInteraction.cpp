@@ -15,8 +15,8 @@ int tenths(float db) {
 } // namespace
 
 DomeInteraction::DomeInteraction(float overThresholdDb, Clock::time_point audioStarted,
-                                 const MeterPlacement& placement)
-    : fPlacement(placement), fOvers(overThresholdDb),
+                                 const MeterPlacement& placement, bool truePeak)
+    : fPlacement(placement), fOvers(overThresholdDb, truePeak),
       fSweepEnds(audioStarted + OverLatch::startSweepFor(overThresholdDb)) {}
 
 void DomeInteraction::pointAt(sf::Vector2i pixel, const sf::RenderWindow& window) {
@@ -117,8 +117,11 @@ void DomeInteraction::describe(DomeScene& scene) const {
         describeOverList(scene);
     }
     scene.readouts = fReadouts;
+    scene.truePeak = fOvers.truePeak();
     for (std::size_t n = 0; fReadouts && n < scene.wholeDb.size(); ++n) {
-        scene.wholeDb[n] = static_cast<int>(std::lround(fOvers.levelNow(n)));
+        // A true peak has no fall of its own to show: the readout is the last reading's.
+        scene.wholeDb[n] =
+            static_cast<int>(std::lround(fOvers.truePeak() ? fOvers.reading(n) : fOvers.levelNow(n)));
     }
     scene.help = fHelp;
 }

@@ -19,8 +19,10 @@ public:
     enum class WindowRequest { none, toggleFullscreen, leaveFullscreen };
 
     // `audioStarted`: when the meter started, whose first readings are its start-up fall. The
-    // speakers are pointed at where `placement`, which must outlive this, has them.
-    DomeInteraction(float overThresholdDb, Clock::time_point audioStarted, const MeterPlacement& placement);
+    // speakers are pointed at where `placement`, which must outlive this, has them. With
+    // `truePeak` the highest levels given are true peaks, and the readouts show them.
+    DomeInteraction(float overThresholdDb, Clock::time_point audioStarted, const MeterPlacement& placement,
+                    bool truePeak = false);
 
     // One window event; mouse positions are mapped into the scene through the window's view.
     WindowRequest handle(const sf::Event& event, const sf::RenderWindow& window);

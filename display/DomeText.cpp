@@ -24,8 +24,8 @@ const sf::Color kPlateEdge(110, 140, 180);
 const sf::Color kInk(226, 232, 242);
 const sf::Color kOutline(6, 8, 12);
 
-std::string tenthsText(int tenths) {
-    return OverLatch::signedTenths(static_cast<float>(tenths) / 10.0f) + " dB";
+std::string tenthsText(int tenths, const char* unit = "dB") {
+    return OverLatch::signedTenths(static_cast<float>(tenths) / 10.0f) + " " + unit;
 }
 
 } // namespace
@@ -81,7 +81,7 @@ void DomeText::drawHoverPanel(sf::RenderTarget& target, const DomeScene& scene) 
     const MeterPosition& p = speaker.at;
     const std::string lines = "speaker " + std::to_string(speaker.number) + "\nnow " +
                               tenthsText(scene.hoveredNowTenths) + "\nhighest " +
-                              tenthsText(scene.hoveredHighestTenths) +
+                              tenthsText(scene.hoveredHighestTenths, scene.truePeak ? "dBTP" : "dB") +
                               (scene.hoveredLastOver.empty() ? "" : "\nlast over " + scene.hoveredLastOver);
     // Right of the speaker, or left of it in the scene's right half, where there is room.
     const bool left = p.x > kWindowWidth / 2.0f;
@@ -102,8 +102,9 @@ void DomeText::drawOverList(sf::RenderTarget& target, const DomeScene& scene) {
     for (std::size_t i = 0; i < shown; ++i) {
         const OverLine& over = scene.overs[i];
         lines += "\nspeaker " + std::to_string(over.speaker) + "   " + std::to_string(over.count) +
-                 (over.count == 1 ? " time" : " times") + "   highest " + tenthsText(over.highestTenths) +
-                 "   last " + over.last + (over.latched ? "   latched" : "");
+                 (over.count == 1 ? " time" : " times") + "   highest " +
+                 tenthsText(over.highestTenths, scene.truePeak ? "dBTP" : "dB") + "   last " + over.last +
+                 (over.latched ? "   latched" : "");
     }
     if (scene.overs.size() > shown) {
         lines += "\nand " + std::to_string(scene.overs.size() - shown) + " more";

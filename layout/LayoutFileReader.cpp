@@ -8,10 +8,15 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -158,17 +163,34 @@ LayoutReading parseLayout(std::string_view text, const std::string& fileName) {
 }
 
 LayoutReading readLayoutFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Opened without blocking and looked at before anything is read: a FIFO would wait for a
+    // writer for ever, and a folder or a device is no layout.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
         return {std::nullopt, path + ": cannot be read (" + std::strerror(errno) + ")"};
     }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(fdopen(descriptor, "rb"), &std::fclose);
+    if (!file) {
+        ::close(descriptor);
+        return {std::nullopt, path + ": cannot be read (" + std::strerror(errno) + ")"};
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        return {std::nullopt, path + ": cannot be read (" + std::strerror(errno) + ")"};
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return {std::nullopt, path + ": is a directory"};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return {std::nullopt, path + ": not a regular file"};
+    }
+    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     // One byte past the limit is enough to refuse the file without reading all of it.
-    std::string text;
-    text.resize(kLargestLayoutFile + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
+    std::string text(kLargestLayoutFile + 1, '\0');
+    const std::size_t read = std::fread(text.data(), 1, text.size(), file.get());
+    if (std::ferror(file.get())) {
         return {std::nullopt, path + ": cannot be read"};
     }
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    text.resize(read);
     return parseLayout(text, path);
 }

@@ -3,8 +3,10 @@
 
 #include "live/LevelSnapshot.h"
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 
 class SnapshotExchange {
 public:
@@ -17,11 +19,21 @@ public:
     struct Latest {
         LevelSnapshot snapshot;
         std::uint64_t number = 0;
+        std::chrono::steady_clock::time_point offered; // when it was offered
+
+        // How old it is at `now`; none before the first.
+        std::optional<std::chrono::steady_clock::duration>
+        ageAt(std::chrono::steady_clock::time_point now) const;
+        // The snapshot as a view tells it at `now`: not running when none came for longer than a
+        // drawing loop ever pauses, as when it is stuck, whatever the last one said.
+        LevelSnapshot toldAt(std::chrono::steady_clock::time_point now) const;
     };
+    static constexpr std::chrono::seconds kStaleAfter{1};
     Latest latest() const;
 
 private:
     mutable std::mutex fLock; // held only for one copy of the snapshot
     LevelSnapshot fSnapshot;
     std::uint64_t fNumber = 0;
+    std::chrono::steady_clock::time_point fOffered;
 };

@@ -13,9 +13,9 @@
 #include <cstring>
 #include <stdexcept>
 
-OscClearReceiver::OscClearReceiver(const std::string& host, unsigned short port,
-                                   const std::string& clientName, LatchClears& clears)
-    : fPath("/" + clientName + "/clear"), fClears(clears) {
+OscClearReceiver::OscClearReceiver(const std::string& host, unsigned short port, const std::string& name,
+                                   LatchClears& clears)
+    : fPath("/" + name + "/clear"), fClears(clears) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_DGRAM;

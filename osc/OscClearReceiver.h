@@ -11,9 +11,9 @@
 
 class OscClearReceiver {
 public:
-    // Listens on host:port (port 0: a free one). Throws std::runtime_error with the reason when it
-    // cannot.
-    OscClearReceiver(const std::string& host, unsigned short port, const std::string& clientName,
+    // Listens on host:port (port 0: a free one) for /NAME/clear, NAME being the client name as the
+    // levels' addresses carry it. Throws std::runtime_error with the reason when it cannot.
+    OscClearReceiver(const std::string& host, unsigned short port, const std::string& name,
                      LatchClears& clears);
     ~OscClearReceiver(); // stops the thread, if stop() did not
     OscClearReceiver(const OscClearReceiver&) = delete;

@@ -1,5 +1,8 @@
 #include "osc/OscSender.h"
 
+#include "osc/OscAddress.h"
+
+#include <array>
 #include <chrono>
 #include <iostream>
 #include <stdexcept>
@@ -10,12 +13,18 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::microseconds kFrameInterval{33'334};
 constexpr std::chrono::seconds kLongestSilence{1};
 
+// What /NAME/levels carries: the levels now, or with true peak each meter's last reading.
+const std::array<float, LevelSnapshot::kMeters>& sentLevels(const LevelSnapshot& snapshot) {
+    return snapshot.truePeak ? snapshot.latest : snapshot.levels;
+}
+
 } // namespace
 
 OscSender::OscSender(const std::string& host, const std::string& port, const std::string& clientName,
                      const SnapshotExchange& exchange)
-    : fTarget(lo_address_new(host.c_str(), port.c_str())), fLevelsPath("/" + clientName + "/levels"),
-      fOverPath("/" + clientName + "/over"), fExchange(exchange) {
+    : fTarget(lo_address_new(host.c_str(), port.c_str())),
+      fLevelsPath("/" + oscAddressPart(clientName) + "/levels"),
+      fOverPath("/" + oscAddressPart(clientName) + "/over"), fExchange(exchange) {
     if (!fTarget) {
         throw std::runtime_error("cannot make an address of " + host + ":" + port);
     }
@@ -45,7 +54,7 @@ void OscSender::run() {
             }
         }
         const Clock::time_point time = Clock::now();
-        if (!anySent || now.levels != sent.levels || time - lastSent >= kLongestSilence) {
+        if (!anySent || sentLevels(now) != sentLevels(sent) || time - lastSent >= kLongestSilence) {
             sendLevels(now);
             lastSent = time;
         }
@@ -56,7 +65,7 @@ void OscSender::run() {
 
 void OscSender::sendLevels(const LevelSnapshot& snapshot) {
     lo_message message = lo_message_new();
-    for (float level : snapshot.levels) {
+    for (float level : sentLevels(snapshot)) {
         lo_message_add_float(message, level);
     }
     // UDP: a receiver that is not there yet loses these, as it would any datagram; nothing waits.

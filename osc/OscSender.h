@@ -1,6 +1,8 @@
 // Sends the levels over OSC from a thread of its own: /NAME/levels with the 64 levels in dB as
 // float32 when they changed (at most 30 times a second, and at least once a second), and
-// /NAME/over with (channel, count) as int32 whenever a meter's over latch is set or reset.
+// /NAME/over with (channel, count) as int32 whenever a meter's over latch is set or reset. With
+// true peak, /NAME/levels carries each meter's last reading instead, in dBTP.
+// NAME is the client name with what OSC gives meaning replaced (OscAddress.h).
 #pragma once
 
 #include "live/SnapshotExchange.h"

@@ -1,6 +1,7 @@
 #include "processing/mydsp.h"
 
 #include "controls/ZoneAccess.h"
+#include "processing/HighestMagnitudes.h"
 #include "processing/MeterTokens.h"
 
 #include <algorithm>
@@ -154,24 +155,14 @@ void mydsp::computeFast(int count, float** inputs, float** outputs, MeterPath pa
 
 void mydsp::raiseHighest(const float* loudest) {
     // Audio thread: no allocation, no lock, no system call.
-    for (int n = 0; n < kChannels; ++n) {
-        std::atomic<float>& highest = fHighestMagnitudes[n];
-        float seen = highest.load(std::memory_order_relaxed);
-        while (loudest[n] > seen &&
-               !highest.compare_exchange_weak(seen, loudest[n], std::memory_order_relaxed)) {
-        }
-    }
+    raiseHighestMagnitudes(fHighestMagnitudes.data(), loudest, kChannels);
 }
 
 float mydsp::takeHighestDb(int channel) {
     if (static_cast<unsigned>(channel) >= static_cast<unsigned>(kChannels)) {
         return std::numeric_limits<float>::quiet_NaN(); // no such channel, no level
     }
-    const float magnitude = fHighestMagnitudes[channel].exchange(0.0f, std::memory_order_relaxed);
-    if (magnitude <= kLevelFloor) {
-        return kFloorDb;
-    }
-    return magnitude >= kMeterCapMagnitude ? kCeilingDb : std::min(20.0f * std::log10(magnitude), kCeilingDb);
+    return takeHighestMagnitudeDb(fHighestMagnitudes[channel]);
 }
 
 void mydsp::publishLevels(const float* levels) {

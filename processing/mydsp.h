@@ -92,15 +92,12 @@ private:
     // change made to fPeakN through peakState is not seen by computeFast.
     std::array<double, kChannels> fPreciseLevel{};
     // Per channel, the largest capped magnitude since the last takeHighestDb (0: none), raised by the
-    // audio thread once a block and swapped for 0 by the reader. Relaxed: each is a self-contained
-    // value, and one atomic's modification order alone puts every raise wholly before a swap (in its
-    // result) or after it.
+    // audio thread once a block and swapped for 0 by the reader (HighestMagnitudes.h).
     std::array<std::atomic<float>, kChannels> fHighestMagnitudes{};
 
     // Sets both values of every fPeakN and every fMeterN to the channel's level.
     void publishLevels(const float* levels);
-    // Raises each channel's highest magnitude to the block's loudest; no lock, a compare-and-swap
-    // that retries only when the reader swapped in between.
+    // Raises each channel's highest magnitude to the block's loudest.
     void raiseHighest(const float* loudest);
 
     using PeakState = float (mydsp::*)[2];

@@ -32,6 +32,7 @@ struct DomeScene {
     std::vector<OverLine> overs;   // filled only while shown
     bool help = false;             // the keys
     bool running = false;          // audio runs: marks are shown, the no-server note is not
+    bool truePeak = false;         // the hover's highest and the readouts are true peaks (dBTP)
 
     bool operator==(const DomeScene&) const = default;
 };

@@ -12,7 +12,7 @@ constexpr std::chrono::milliseconds kFirstReadings{250};
 
 } // namespace
 
-OverLatch::OverLatch(float thresholdDb) : fThresholdDb(thresholdDb) {}
+OverLatch::OverLatch(float thresholdDb, bool truePeak) : fThresholdDb(thresholdDb), fTruePeak(truePeak) {}
 
 std::chrono::milliseconds OverLatch::startSweepFor(float thresholdDb) {
     const float seconds = std::max(0.0f, -thresholdDb) / kFallDbPerSecond;
@@ -28,10 +28,11 @@ void OverLatch::update(const std::array<float, kSpeakers>& levelsDb,
         }
         s.level = levelsDb[n];
         if (!startSweepOver) {
-            s.highestSinceReset = s.level;
+            s.highestSinceReset = s.reading = s.level;
             continue;
         }
         const float highest = std::isnan(highestDb[n]) ? s.level : std::max(s.level, highestDb[n]);
+        s.reading = highest;
         s.highestSinceReset = std::max(s.highestSinceReset, highest);
         if (highest >= fThresholdDb - kReadingToleranceDb) {
             if (s.overs == 0 || s.latest.ended) {
@@ -94,7 +95,7 @@ std::string OverLatch::report() const {
             continue;
         }
         lines += "over: in_" + std::to_string(n) + ": " + std::to_string(s.overs) + " times, highest " +
-                 signedTenths(s.highestOver) + " dB, first " + isoLocalTime(s.first) + ", last " +
+                 signedTenths(s.highestOver) + " " + unit() + ", first " + isoLocalTime(s.first) + ", last " +
                  isoLocalTime(s.latest.start) + "\n";
     }
     return lines;

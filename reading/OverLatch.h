@@ -25,7 +25,8 @@ public:
     // threshold counts once, not at every reading.
     static constexpr float kEndOfExcursionDb = 1.0f;
 
-    explicit OverLatch(float thresholdDb = kDefaultThresholdDb);
+    // With `truePeak` the highest levels it is given are true peaks, and it says so.
+    explicit OverLatch(float thresholdDb = kDefaultThresholdDb, bool truePeak = false);
 
     // One reading of every speaker, in dB: its level now and the highest it reached since the last
     // reading, which decides overs and highest levels, so that a peak the level has fallen from
@@ -41,7 +42,12 @@ public:
     static std::chrono::milliseconds startSweepFor(float thresholdDb);
 
     float thresholdDb() const { return fThresholdDb; }
+    bool truePeak() const { return fTruePeak; }
+    // The unit of the highest levels: "dBTP" for true peaks, "dB" for sample peaks.
+    const char* unit() const { return fTruePeak ? "dBTP" : "dB"; }
     float levelNow(std::size_t n) const { return fSpeakers[n].level; }
+    // The last reading: the highest since the reading before, at least the level then.
+    float reading(std::size_t n) const { return fSpeakers[n].reading; }
     // The highest reading since the last reset (or since the speaker was armed).
     float highestSinceReset(std::size_t n) const { return fSpeakers[n].highestSinceReset; }
     bool latched(std::size_t n) const { return fSpeakers[n].latched; }
@@ -70,7 +76,7 @@ public:
     void resetChannels(std::uint64_t channels);
 
     // One line per speaker that went over, in channel order, "over: in_N: K times, highest +X.X dB,
-    // first <time>, last <time>", times in local ISO 8601 to the millisecond.
+    // first <time>, last <time>" ("dBTP" for true peaks), times in local ISO 8601 to the millisecond.
     std::string report() const;
 
     // A level in dB with its sign and one decimal, as the display writes levels ("+0.0", "-12.5").
@@ -79,6 +85,7 @@ public:
 private:
     struct Speaker {
         float level = 0.0f;
+        float reading = 0.0f;
         float highestSinceReset = 0.0f;
         float highestOver = 0.0f;
         int overs = 0;
@@ -88,5 +95,6 @@ private:
     };
 
     float fThresholdDb;
+    bool fTruePeak;
     std::array<Speaker, kSpeakers> fSpeakers{};
 };

@@ -30,13 +30,14 @@ void OverLog::finish(const OverLatch& overs) {
     write(overs, false);
 }
 
-std::string OverLog::line(std::size_t channel, const OverLatch::Excursion& excursion) const {
+std::string OverLog::line(std::size_t channel, const OverLatch::Excursion& excursion,
+                          const char* unit) const {
     const nlohmann::ordered_json object = {
         {"time", isoLocalTime(excursion.start)},
         {"channel", channel},
         {"label", fLabels[channel]},
         {"highest", std::round(static_cast<double>(excursion.highest) * 10.0) / 10.0},
-        {"unit", "dB"},
+        {"unit", unit},
         {"duration_ms", (excursion.lastOver - excursion.start).count()},
         {"client", fClientName},
     };
@@ -53,7 +54,7 @@ void OverLog::write(const OverLatch& overs, bool endedOnly) {
         // The latches are looked at every turn, and an excursion lasts a turn at least: only the
         // latest can be unwritten.
         fWritten[n] = overs.overCount(n);
-        const std::string text = line(n, latest);
+        const std::string text = line(n, latest, overs.unit());
         // Flushed at once: another session may append next, and a crash keeps what was written.
         const bool written = std::fputs(text.c_str(), fFile.get()) >= 0 && std::fflush(fFile.get()) == 0;
         if (!written) {

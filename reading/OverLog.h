@@ -27,7 +27,7 @@ public:
 
 private:
     // One line: {"time", "channel", "label", "highest", "unit", "duration_ms", "client"}.
-    std::string line(std::size_t channel, const OverLatch::Excursion& excursion) const;
+    std::string line(std::size_t channel, const OverLatch::Excursion& excursion, const char* unit) const;
 
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }

@@ -12,10 +12,19 @@ class ConnectionKeepingDriver : public jackaudio {
 public:
     using Connection = std::pair<std::string, std::string>; // full port names: source, destination
 
-    ConnectionKeepingDriver() : jackaudio(false) {}
+    // joinServer false: a driver that never opens a client, for a meter that waits for its server
+    // without touching libjack, which may still be closing the last one.
+    explicit ConnectionKeepingDriver(bool joinServer = true) : jackaudio(false), fJoinServer(joinServer) {}
+
+    bool init(const char* name, dsp* processor) override {
+        return fJoinServer && jackaudio::init(name, processor);
+    }
 
     // What the client is connected to now; empty once its server is gone. Owner's thread only.
     std::vector<Connection> connections();
     // Makes each connection; returns those that cannot be made yet (a port is not there).
     std::vector<Connection> connect(const std::vector<Connection>& wanted);
+
+private:
+    bool fJoinServer;
 };

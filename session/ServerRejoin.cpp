@@ -46,13 +46,20 @@ renamed(std::vector<std::pair<std::string, std::string>> connections, const std:
 
 } // namespace
 
-ServerRejoin::ServerRejoin(std::optional<std::string> clientName) : fName(std::move(clientName)) {}
+ServerRejoin::ServerRejoin(std::optional<std::string> clientName, bool truePeak)
+    : fName(std::move(clientName)), fTruePeak(truePeak) {}
 
-MeterFacade* ServerRejoin::openMeter() {
+ServerRejoin::~ServerRejoin() {
+    if (fClosing && !fClosing->closedWithin(kCloseAtExit)) {
+        static_cast<void>(fClosingMeter.release());
+    }
+}
+
+MeterFacade* ServerRejoin::openMeter(bool joinServer) {
     fServerGone.store(false, std::memory_order_relaxed);
-    fDriver = new ConnectionKeepingDriver();
+    fDriver = new ConnectionKeepingDriver(joinServer);
     fDriver->setShutdownCallback(serverGone, this);
-    MeterFacade* meter = new MeterFacade(fDriver, fName ? fName->c_str() : nullptr);
+    MeterFacade* meter = new MeterFacade(fDriver, fName ? fName->c_str() : nullptr, fTruePeak);
     if (*meter->getClientName()) {
         fName = meter->getClientName();
     }
@@ -71,17 +78,41 @@ bool ServerRejoin::update(MeterFacade*& meter, Clock::time_point now) {
     fNextTurn = now + kTurn;
     if (fServerGone.load(std::memory_order_acquire)) {
         std::cout << "The JACK server is gone: waiting for it to come back" << std::endl;
-    } else if (meter->isRunning()) {
+        // The dead client is closed apart; until then a meter without a client takes its place.
+        fClosing = std::make_unique<ClientCloser>(fDriver->takeDeadClient());
+        fClosingEnds = now + kCloseDeadline;
+        fClosingMeter.reset(meter);
+        meter = openMeter(false);
+        return true;
+    }
+    if (fClosing && !fClosing->closed()) {
+        if (now >= fClosingEnds) {
+            std::cerr
+                << "domeGauge64: closing the JACK client of the server that went away did not end within "
+                << kCloseDeadline.count() << " s: its handle is abandoned, and the meter cannot rejoin "
+                << "until it is started again" << std::endl;
+            fAbandoned = true;
+            fClosing.reset();
+            static_cast<void>(fClosingMeter.release());
+        }
+        return false;
+    }
+    fClosing.reset();
+    fClosingMeter.reset();
+    if (fAbandoned) {
+        return false;
+    }
+    if (meter->isRunning()) {
         if (!fPending.empty()) {
             fPending = fDriver->connect(fPending);
         }
         rememberConnections();
         return false;
-    } else if (!serverAnswers(fName.value_or(kDefaultClientName) + "-probe")) {
+    } else if (!serverAnswers(patchbayClientName(fName.value_or(kDefaultClientName), "-probe"))) {
         return false;
     }
-    // The client went with its server, or there is a server to join: a new meter takes the old
-    // one's place, and without a server it is one that shows the note until the server is back.
+    // There is a server to join: a new meter takes the place of the one without a client, and
+    // should the server be gone again by then, it is one without a client too.
     delete meter;
     fDriver = nullptr;
     meter = rejoin();

@@ -1,13 +1,12 @@
 #include "web/HttpSession.h"
 
 #include "web/WebLimits.h"
+#include "web/WebSocketKey.h"
 
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
-
-#include <iostream>
 
 namespace beast = boost::beast;
 namespace http = boost::beast::http;
@@ -31,16 +30,19 @@ std::optional<http::status> statusForReadError(beast::error_code error) {
 
 } // namespace
 
-HttpSession::HttpSession(boost::asio::ip::tcp::socket&& socket, std::unique_ptr<ConnectionSlots::Slot> slot,
-                         const WebContent& content, OverRoutes& overs, ViewerHub& viewers)
+HttpSession::HttpSession(boost::asio::ip::tcp::socket&& socket, std::unique_ptr<AddressShares::Share> share,
+                         std::unique_ptr<ConnectionSlots::Slot> slot, const WebContent& content,
+                         OverRoutes& overs, const HostCheck& hosts, ViewerHub& viewers)
     : fStream(std::move(socket)), fBuffer(weblimits::kHeaderBytes + weblimits::kBodyBytes),
-      fSlot(std::move(slot)), fContent(content), fOvers(overs), fViewers(viewers) {}
+      fShare(std::move(share)), fSlot(std::move(slot)),
+      fEnd(std::chrono::steady_clock::now() + weblimits::kConnectionLifetime), fContent(content),
+      fOvers(overs), fHosts(hosts), fViewers(viewers) {}
 
 void HttpSession::readRequest() {
     fParser.emplace();
     fParser->header_limit(weblimits::kHeaderBytes);
     fParser->body_limit(weblimits::kBodyBytes);
-    fStream.expires_after(weblimits::kIdle);
+    fStream.expires_at(std::min(std::chrono::steady_clock::now() + weblimits::kIdle, fEnd));
     http::async_read(
         fStream, fBuffer, *fParser,
         [self = shared_from_this()](beast::error_code error, std::size_t) { self->onRequest(error); });
@@ -57,6 +59,12 @@ void HttpSession::onRequest(beast::error_code error) {
         return;
     }
     const WebContent::Request& request = fParser->get();
+    beast::error_code gone;
+    const auto reached = fStream.socket().local_endpoint(gone).address();
+    if (gone || !fHosts.allows(request, reached)) {
+        reply(WebContent::status(http::status::forbidden, request.version(), false));
+        return;
+    }
     if (beast::websocket::is_upgrade(request) &&
         WebContent::pathOf(request.target()) == WebContent::kViewerPath) {
         upgrade(request);
@@ -71,18 +79,23 @@ void HttpSession::onRequest(beast::error_code error) {
 }
 
 void HttpSession::upgrade(const WebContent::Request& request) {
+    if (!isWebSocketKey(request[http::field::sec_websocket_key])) {
+        reply(WebContent::status(http::status::bad_request, request.version(), false));
+        return;
+    }
     if (fViewers.full()) {
-        beast::error_code ignored;
-        std::cerr << "domeGauge64: web: refused a viewer from " << fStream.socket().remote_endpoint(ignored)
-                  << " (503): " << fViewers.limit() << " viewers are watching" << std::endl;
+        fViewers.refused();
         reply(WebContent::status(http::status::service_unavailable, request.version(), false));
         return;
     }
-    fViewers.join(std::make_shared<ViewerSession>(std::move(fStream)), request);
+    fViewers.join(std::make_shared<ViewerSession>(std::move(fStream), std::move(fShare)), request);
 }
 
 void HttpSession::reply(WebContent::Response response) {
     fResponse = std::move(response);
+    if (std::chrono::steady_clock::now() >= fEnd) {
+        fResponse->keep_alive(false);
+    }
     http::async_write(fStream, *fResponse, [self = shared_from_this()](beast::error_code error, std::size_t) {
         const bool keepAlive = self->fResponse->keep_alive();
         self->fResponse.reset();

@@ -20,7 +20,7 @@ std::string dumped(const nlohmann::ordered_json& object) {
 
 } // namespace
 
-std::string oversJson(const OverRecord& record, const std::array<std::string, 64>& labels) {
+std::string oversJson(const OverRecord& record, const std::array<std::string, 64>& labels, bool truePeak) {
     std::vector<std::size_t> order(record.size());
     std::iota(order.begin(), order.end(), 0);
     std::erase_if(order, [&record](std::size_t n) { return record[n].count == 0; });
@@ -38,7 +38,7 @@ std::string oversJson(const OverRecord& record, const std::array<std::string, 64
                          {"last", isoLocalTime(s.last)},
                          {"latched", s.latched}});
     }
-    return dumped({{"unit", "dB"}, {"overs", overs}});
+    return dumped({{"unit", truePeak ? "dBTP" : "dB"}, {"overs", overs}});
 }
 
 std::string historyJson(int channel, const LevelHistory::Levels& levels) {

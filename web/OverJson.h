@@ -9,9 +9,10 @@
 #include <string>
 #include <string_view>
 
-// {"unit": "dB", "overs": [{"channel", "label", "count", "highest", "first", "last", "latched"}, ...]}:
-// every speaker that went over, the most recent first; times in local ISO 8601.
-std::string oversJson(const OverRecord& record, const std::array<std::string, 64>& labels);
+// {"unit", "overs": [{"channel", "label", "count", "highest", "first", "last", "latched"}, ...]}:
+// every speaker that went over, the most recent first; times in local ISO 8601; the unit "dBTP"
+// when the levels are true peaks, else "dB".
+std::string oversJson(const OverRecord& record, const std::array<std::string, 64>& labels, bool truePeak);
 
 // {"channel", "step_ms", "levels": [...]}, oldest first, null where nothing was read.
 std::string historyJson(int channel, const LevelHistory::Levels& levels);

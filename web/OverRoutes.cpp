@@ -94,7 +94,8 @@ WebContent::Response OverRoutes::respond(const WebContent::Request& request,
     if (path == kHistory) {
         return history(request);
     }
-    return WebContent::jsonAnswer(request, oversJson(fSources.exchange.latest().snapshot.record, fLabels));
+    const LevelSnapshot snapshot = fSources.exchange.latest().snapshot;
+    return WebContent::jsonAnswer(request, oversJson(snapshot.record, fLabels, snapshot.truePeak));
 }
 
 WebContent::Response OverRoutes::history(const WebContent::Request& request) const {

@@ -21,7 +21,12 @@ nlohmann::ordered_json decibels(const std::array<float, LevelSnapshot::kMeters>&
 
 } // namespace
 
-std::string levelsJson(const std::string& clientName, const LevelSnapshot& snapshot) {
+std::string levelsJson(const std::string& clientName, const LevelSnapshot& snapshot,
+                       std::optional<std::chrono::steady_clock::duration> age) {
+    nlohmann::ordered_json seconds = nullptr;
+    if (age) {
+        seconds = std::round(std::chrono::duration<double>(*age).count() * 1000.0) / 1000.0;
+    }
     const nlohmann::ordered_json object = {
         {"client", clientName},
         {"running", snapshot.running},
@@ -30,6 +35,8 @@ std::string levelsJson(const std::string& clientName, const LevelSnapshot& snaps
         {"bands", snapshot.bands},
         {"held", snapshot.held},
         {"highest", decibels(snapshot.highest)},
+        {"highest_unit", snapshot.truePeak ? "dBTP" : "dB"},
+        {"age", seconds},
         {"record", snapshot.recordChanges},
     };
     // Replacement instead of an exception: a client name is the user's bytes, and need not be UTF-8.

@@ -7,8 +7,8 @@
 namespace beast = boost::beast;
 namespace websocket = boost::beast::websocket;
 
-ViewerSession::ViewerSession(beast::tcp_stream&& stream)
-    : fSocket(std::move(stream)), fIncoming(weblimits::kViewerMessageBytes) {}
+ViewerSession::ViewerSession(beast::tcp_stream&& stream, std::unique_ptr<AddressShares::Share> share)
+    : fSocket(std::move(stream)), fShare(std::move(share)), fIncoming(weblimits::kViewerMessageBytes) {}
 
 void ViewerSession::accept(const WebContent::Request& request, Frame first) {
     // The WebSocket keeps its own time: pings a quiet viewer and closes one that stays silent.

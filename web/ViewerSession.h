@@ -3,6 +3,7 @@
 // so a slow viewer skips frames and never holds more than two.
 #pragma once
 
+#include "web/AddressShares.h"
 #include "web/WebContent.h"
 
 #include <boost/beast/core/flat_buffer.hpp>
@@ -17,7 +18,8 @@ class ViewerSession : public std::enable_shared_from_this<ViewerSession> {
 public:
     using Frame = std::shared_ptr<const std::string>;
 
-    explicit ViewerSession(boost::beast::tcp_stream&& stream);
+    // `share`: its peer's place among the connections from that address, held while it watches.
+    ViewerSession(boost::beast::tcp_stream&& stream, std::unique_ptr<AddressShares::Share> share);
 
     // Completes the upgrade the request asked for, then sends `first` (when there is one).
     void accept(const WebContent::Request& request, Frame first);
@@ -32,6 +34,7 @@ private:
     void onSent(boost::beast::error_code error);
 
     boost::beast::websocket::stream<boost::beast::tcp_stream> fSocket;
+    std::unique_ptr<AddressShares::Share> fShare;
     boost::beast::flat_buffer fIncoming;
     bool fOpen = false;
     Frame fSending; // on its way; kept alive until the write completes

@@ -37,6 +37,10 @@ WebContent::Response answer(const WebContent::Request& request, std::string_view
     response.body() = std::move(body);
     response.keep_alive(request.keep_alive());
     response.prepare_payload();
+    if (request.method() == http::verb::head) {
+        // The headers GET would get, Content-Length among them, and no body.
+        response.body().clear();
+    }
     return response;
 }
 
@@ -47,16 +51,20 @@ WebContent::WebContent(std::string clientName, const ViewLayout& layout, const S
       fBackgroundPng(layout.backgroundPng), fLabelsPng(layout.labelsPng), fExchange(exchange) {}
 
 std::string WebContent::levels() const {
-    return levelsJson(fClientName, fExchange.latest().snapshot);
+    const auto now = std::chrono::steady_clock::now();
+    const SnapshotExchange::Latest latest = fExchange.latest();
+    return levelsJson(fClientName, latest.toldAt(now), latest.ageAt(now));
 }
 
 std::optional<std::string> WebContent::changedLevels(LevelSnapshot& seen) const {
-    LevelSnapshot now = fExchange.latest().snapshot;
-    if (now == seen) {
+    const auto now = std::chrono::steady_clock::now();
+    const SnapshotExchange::Latest latest = fExchange.latest();
+    const LevelSnapshot told = latest.toldAt(now);
+    if (told == seen) {
         return std::nullopt;
     }
-    seen = now;
-    return levelsJson(fClientName, now);
+    seen = told;
+    return levelsJson(fClientName, told, latest.ageAt(now));
 }
 
 std::string_view WebContent::pathOf(std::string_view target) {
@@ -72,9 +80,9 @@ WebContent::Response WebContent::respond(const Request& request) const {
     if (file == files.end() && !json && path != kViewerPath) {
         return status(http::status::not_found, request.version(), request.keep_alive());
     }
-    if (request.method() != http::verb::get) {
+    if (request.method() != http::verb::get && request.method() != http::verb::head) {
         Response refused = status(http::status::method_not_allowed, request.version(), request.keep_alive());
-        refused.set(http::field::allow, "GET");
+        refused.set(http::field::allow, "GET, HEAD");
         return refused;
     }
     if (path == kViewerPath) {

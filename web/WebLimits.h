@@ -8,11 +8,17 @@ namespace weblimits {
 
 inline constexpr std::size_t kHeaderBytes = 8 * 1024; // a request's header; more is refused with 431
 inline constexpr std::size_t kBodyBytes = 4 * 1024;   // nothing takes a body; more is refused with 413
-// Open connections of any kind; beyond this a new one is closed at once. Above the viewers and a
-// few hundred idle browsers' connections, below the usual limit of 1024 open files.
+// Plain HTTP connections open at once, at most; beyond this a new one is closed at once. A few
+// hundred idle browsers' connections; fewer when the open-file limit leaves less (ConnectionBudget.h).
 inline constexpr std::size_t kConnections = 768;
+// Connections of any kind from one address: a page and its pictures, a viewer and a few tabs
+// besides. Beyond this a new one from there is closed at once.
+inline constexpr std::size_t kConnectionsPerAddress = 16;
 // A connection that sends no complete request for this long is closed.
 inline constexpr std::chrono::seconds kIdle{15};
+// A plain HTTP connection is closed after this long whatever it sends, so that kept-alive
+// connections cannot hold their places for ever; a browser opens a new one when it needs one.
+inline constexpr std::chrono::seconds kConnectionLifetime{30};
 // A viewer that answers no ping (or sends nothing) for this long is closed.
 inline constexpr std::chrono::seconds kViewerIdle{20};
 // The WebSocket sends a changed state at most this often, and an unchanged one at least once a second.

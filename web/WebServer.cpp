@@ -1,6 +1,7 @@
 #include "web/WebServer.h"
 
 #include "web/HttpSession.h"
+#include "web/PeerAddress.h"
 #include "web/WebLimits.h"
 
 #include <boost/asio/ip/address.hpp>
@@ -12,11 +13,22 @@
 namespace net = boost::asio;
 using tcp = boost::asio::ip::tcp;
 
+namespace {
+
+// The address to listen on; an unreadable one is refused where the server opens it.
+net::ip::address listening(const std::string& address) {
+    boost::system::error_code unreadable;
+    return net::ip::make_address(address, unreadable);
+}
+
+} // namespace
+
 WebServer::WebServer(const std::string& address, unsigned short port, WebContent content, OverRoutes overs,
-                     std::size_t viewers)
-    : fContent(std::move(content)), fOvers(std::move(overs)), fViewers(viewers),
-      fConnections(weblimits::kConnections), fAcceptor(fNetwork), fAcceptPause(fNetwork),
-      fFrameTimer(fNetwork) {
+                     std::size_t viewers, const std::vector<std::string>& allowedHosts)
+    : fContent(std::move(content)), fOvers(std::move(overs)), fHosts(listening(address), allowedHosts),
+      fBudget(connectionBudgetNow(viewers, weblimits::kConnections)), fViewers(fBudget.viewers),
+      fConnections(fBudget.connections), fShares(weblimits::kConnectionsPerAddress), fAcceptor(fNetwork),
+      fAcceptPause(fNetwork), fFrameTimer(fNetwork) {
     try {
         const tcp::endpoint wanted(net::ip::make_address(address), port);
         fAcceptor.open(wanted.protocol());
@@ -26,6 +38,10 @@ WebServer::WebServer(const std::string& address, unsigned short port, WebContent
         fEndpoint = fAcceptor.local_endpoint();
     } catch (const boost::system::system_error& error) {
         throw std::runtime_error(error.code().message());
+    }
+    if (fBudget.viewers < viewers) {
+        std::cerr << "domeGauge64: web: room for " << fBudget.viewers << " viewers and "
+                  << fBudget.connections << " connections within the limit of open files" << std::endl;
     }
     // New viewers always find a frame to start from, changed or not.
     fViewers.broadcast(std::make_shared<const std::string>(fContent.levels()));
@@ -51,11 +67,17 @@ void WebServer::acceptNext() {
             });
             return;
         }
-        if (auto slot = fConnections.take()) {
-            std::make_shared<HttpSession>(std::move(socket), std::move(slot), fContent, fOvers, fViewers)
+        boost::system::error_code gone;
+        const tcp::endpoint peer = socket.remote_endpoint(gone);
+        auto share = gone ? nullptr : fShares.take(plainAddress(peer.address()));
+        auto slot = share ? fConnections.take() : nullptr;
+        if (slot) {
+            std::make_shared<HttpSession>(std::move(socket), std::move(share), std::move(slot), fContent,
+                                          fOvers, fHosts, fViewers)
                 ->start();
         }
-        // Else the socket closes as it goes out of scope: too many are open already.
+        // Else the socket closes as it goes out of scope: too many are open already, from its
+        // address or from all.
         acceptNext();
     });
 }
@@ -68,11 +90,12 @@ void WebServer::sendFrames() {
     const auto sinceSent = now - fLastFrameSent;
     if (sinceSent >= weblimits::kFrameInterval) {
         std::optional<std::string> changed = fContent.changedLevels(fSeen);
-        if (changed && (!fViewers.latest() || *fViewers.latest() != *changed)) {
+        if (changed) {
             fViewers.broadcast(std::make_shared<const std::string>(std::move(*changed)));
             fLastFrameSent = now;
-        } else if (sinceSent >= weblimits::kLongestSilence && fViewers.latest()) {
-            fViewers.broadcast(fViewers.latest());
+        } else if (sinceSent >= weblimits::kLongestSilence) {
+            // Made anew, for the snapshot's age it carries.
+            fViewers.broadcast(std::make_shared<const std::string>(fContent.levels()));
             fLastFrameSent = now;
         }
     }

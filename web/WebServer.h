@@ -2,7 +2,10 @@
 // from the snapshot exchange, all on a network thread of its own that the drawing loop never waits on.
 #pragma once
 
+#include "web/AddressShares.h"
+#include "web/ConnectionBudget.h"
 #include "web/ConnectionSlots.h"
+#include "web/HostCheck.h"
 #include "web/OverRoutes.h"
 #include "web/ViewerHub.h"
 #include "web/WebContent.h"
@@ -14,14 +17,17 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 class WebServer {
 public:
     // Listens on address:port (port 0: a free one) and starts serving, to at most `viewers`
-    // WebSocket viewers at once. Throws std::runtime_error with the reason when the address
-    // cannot be listened on.
+    // WebSocket viewers at once (fewer when the open-file limit leaves less room), answering
+    // requests that name this machine or one of `allowedHosts` (HostCheck.h); the over record's
+    // requests go to `overs`. Throws std::runtime_error with the reason when the address cannot be
+    // listened on.
     WebServer(const std::string& address, unsigned short port, WebContent content, OverRoutes overs,
-              std::size_t viewers);
+              std::size_t viewers, const std::vector<std::string>& allowedHosts);
     ~WebServer(); // stops the network thread and closes every connection
     WebServer(const WebServer&) = delete;
     WebServer& operator=(const WebServer&) = delete;
@@ -35,8 +41,11 @@ private:
 
     WebContent fContent;
     OverRoutes fOvers;
+    HostCheck fHosts;
+    ConnectionBudget fBudget;
     ViewerHub fViewers;
     ConnectionSlots fConnections;
+    AddressShares fShares;
     // Declared after what the sessions use, so that the sessions it still holds end first.
     boost::asio::io_context fNetwork;
     boost::asio::ip::tcp::acceptor fAcceptor;

@@ -27,7 +27,9 @@ async def watch_some(url, count, seconds):
     received = [0] * count
 
     async def viewer(n):
-        async with websockets.connect(url, max_queue=None) as socket:
+        # Each from an address of its own, as phones are: the meter caps the connections of one.
+        source = ("127.1.%d.%d" % (os.getpid() % 250, n % 250 + 1), 0)
+        async with websockets.connect(url, max_queue=None, local_addr=source) as socket:
             async for _ in socket:
                 received[n] += 1
 

@@ -28,6 +28,7 @@ TEST(AppOptions, GoodCommandLinesSetWhatTheyName) {
         EXPECT_FALSE(none.options.overLog);
         EXPECT_FALSE(none.options.webReadOnly);
         EXPECT_FALSE(none.options.oscListen);
+        EXPECT_FALSE(none.options.truePeak);
     }
     const AppCommand all =
         parseAppOptions({"--name", "dome2", "--server=studio", "--connect", "system:capture_.*", "--hold=1.5",
@@ -38,12 +39,14 @@ TEST(AppOptions, GoodCommandLinesSetWhatTheyName) {
     EXPECT_EQ(all.options.connect, "system:capture_.*");
     EXPECT_EQ(all.options.holdSeconds, 1.5);
     EXPECT_EQ(all.options.framesPerSecond, 1000); // the later one wins
-    const AppCommand display = parseAppOptions({"--over", "-6.5", "--size=1202x902", "--fullscreen"});
+    const AppCommand display =
+        parseAppOptions({"--over", "-6.5", "--size=1202x902", "--fullscreen", "--true-peak"});
     ASSERT_EQ(display.action, AppCommand::Action::run) << display.message;
     EXPECT_EQ(display.options.overThresholdDb, -6.5f);
     EXPECT_EQ(display.options.windowWidth, 1202u);
     EXPECT_EQ(display.options.windowHeight, 902u);
     EXPECT_TRUE(display.options.fullscreen);
+    EXPECT_TRUE(display.options.truePeak);
     EXPECT_TRUE(all.options.reconnect);
     const AppCommand overs = parseAppOptions({"--over-log", "/var/log/overs.jsonl", "--web-read-only"});
     ASSERT_EQ(overs.action, AppCommand::Action::run) << overs.message;

@@ -191,6 +191,33 @@ TEST_F(DomeGauge64ServerFaults, WithReconnectItRejoinsARestartedServerWithItsCon
     EXPECT_FALSE(jacktest::inServerTable(serverName)) << "the killed server's place in JACK's table is lost";
 }
 
+// --reconnect under names of every length the meter accepts: the probe that asks whether the
+// server is back once took the name and "-probe", which beyond 57 bytes JACK refused every time.
+class WithReconnectUnderAName : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(WithReconnectUnderAName, ItRejoinsARestartedServer) {
+    PrivateJackServer server("domegauge_app_named", 2, 2);
+    ASSERT_TRUE(server.ready());
+    const std::string name = std::string(GetParam() - 1, 'n') + "e";
+    auto app = std::make_unique<ChildProcess>(
+        std::vector<std::string>{DOMEGAUGE_APP, "--reconnect", "--no-window", "--web", "127.0.0.1:0",
+                                 "--name", name},
+        "", std::vector<std::string>{"JACK_DEFAULT_SERVER=" + server.name(), "DISPLAY="});
+    ASSERT_TRUE(app->waitForOutput("Morva is Running =1\n", kStartMs)) << app->output() << app->errors();
+    server.kill();
+    ASSERT_TRUE(app->waitForOutput("The JACK server is gone", 2000)) << app->output();
+    ASSERT_TRUE(server.restart());
+    EXPECT_TRUE(app->waitForOutput("Rejoined the JACK server as '" + name + "'", 2000))
+        << "not back within 2 s of the server: " << app->output() << app->errors();
+    app->signal(SIGTERM);
+    EXPECT_EQ(app->waitForExit(kStartMs), 0) << app->errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, WithReconnectUnderAName, testing::Values(1, 9, 57, 58, 59, 62, 63),
+                         [](const testing::TestParamInfo<std::size_t>& length) {
+                             return std::to_string(length.param) + "Bytes";
+                         });
+
 // --reconnect with no server at start: the meter opens in its no-server state and joins the server
 // once it is there.
 TEST_F(DomeGauge64ServerFaults, WithReconnectItJoinsAServerThatStartsAfterIt) {

@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -110,12 +111,18 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{{"--web-read-only=yes"}, 2, "--web-read-only: takes no value"},
         CommandCase{{"--osc-listen", "host:9000"},
                     2,
-                    "--osc-listen: 'host:9000' has no numeric IPv4 or [IPv6] address"}));
+                    "--osc-listen: 'host:9000' has no numeric IPv4 or [IPv6] address"},
+        CommandCase{{"--web-allow-host", "evil.example/x"},
+                    2,
+                    "--web-allow-host: 'evil.example/x' is not a host name"},
+        CommandCase{{"--web-allow-host="}, 2, "--web-allow-host: '' is not a host name"}));
 
 struct LayoutCase {
+    enum class Made { file, fifo, folder };
     const char* name;
     std::string text; // empty: the file is not there
     std::string refusal;
+    Made made = Made::file; // a FIFO or a folder in the file's place
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* os) {
@@ -129,14 +136,18 @@ class LayoutOption : public testing::TestWithParam<LayoutCase> {};
 TEST_P(LayoutOption, IsReadBeforeAnyWindowOrClient) {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("dg_layout_option_" + std::to_string(getpid()) + ".json");
-    std::filesystem::remove(file);
-    if (!GetParam().text.empty()) {
+    std::filesystem::remove_all(file);
+    if (GetParam().made == LayoutCase::Made::fifo) {
+        ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    } else if (GetParam().made == LayoutCase::Made::folder) {
+        std::filesystem::create_directory(file);
+    } else if (!GetParam().text.empty()) {
         std::ofstream(file) << GetParam().text;
     }
     ChildProcess app({DOMEGAUGE_APP, "--layout", file.string()}, "",
                      {"DISPLAY=", "JACK_NO_START_SERVER=1", "ASAN_OPTIONS=detect_leaks=0"});
     const auto status = app.waitForExit(20000);
-    std::filesystem::remove(file);
+    std::filesystem::remove_all(file);
     ASSERT_TRUE(status.has_value()) << app.errors();
     if (GetParam().refusal.empty()) {
         EXPECT_EQ(*status, 1);
@@ -156,6 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LayoutCase{"Missing", "", "cannot be read (No such file or directory)"},
         LayoutCase{"NotJson", "LoudspeakerLayout", "not JSON (at byte 1)"},
+        // Opened before it was looked at, a FIFO without a writer held the program for ever.
+        LayoutCase{"Fifo", "", "not a regular file", LayoutCase::Made::fifo},
+        LayoutCase{"Folder", "", "is a directory", LayoutCase::Made::folder},
         LayoutCase{"ChannelBeyondTheInputs",
                    R"({"LoudspeakerLayout": {"Loudspeakers": [)" + kSpeaker + R"("Channel": 1}, )" +
                        kSpeaker + R"("Channel": 65}]}})",

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <regex>
 #include <string>
@@ -90,10 +91,11 @@ INSTANTIATE_TEST_SUITE_P(Overlay, SpeakerNumbers,
 
 class OverRing : public AppUnderTest {
 protected:
-    // Starts the program and a client whose output k feeds input inputs[k], and waits out the
-    // start-up reading.
-    void startFeeding(const std::string& clientStem, const std::vector<int>& inputs) {
-        app = launch();
+    // Starts the program with `arguments` and a client whose output k feeds input inputs[k], and
+    // waits out the start-up reading.
+    void startFeeding(const std::string& clientStem, const std::vector<int>& inputs,
+                      const std::vector<std::string>& arguments = {}) {
+        app = launch(arguments);
         ASSERT_TRUE(app->waitForOutput("Morva is Running =1", kStartMs)) << app->output() << app->errors();
         window = waitForWindow(*app);
         ASSERT_NE(window, 0u);
@@ -162,6 +164,34 @@ TEST_F(OverRing, LatchesUntilResetByKeyOrClickAndIsReportedAtExit) {
                               "\nover: in_50: 1 times, highest \\+0\\.0 dB, " + kFirstAndLast +
                               "\nMorva is Running =0\n");
     EXPECT_TRUE(std::regex_search(out, expected)) << out;
+}
+
+// A tone whose samples all stay 3 dB below the threshold reaches it between them: with --true-peak
+// that latches the ring, which outlasts the tone, and is reported in dBTP at exit; without it
+// nothing latches. (The tone starts from silence, whose step rings a little higher still.)
+TEST_F(OverRing, LatchesBetweenQuieterSamplesOnlyWithTruePeak) {
+    constexpr int kSpeaker = 7;
+    const float threeDbBelowFullScale = std::pow(10.0f, -3.0f / 20.0f);
+    for (const bool truePeak : {true, false}) {
+        ASSERT_NO_FATAL_FAILURE(
+            startFeeding("dg_truepeak", {kSpeaker},
+                         truePeak ? std::vector<std::string>{"--true-peak"} : std::vector<std::string>{}));
+        source->playQuarterRateTone(0, threeDbBelowFullScale);
+        std::this_thread::sleep_for(300ms);
+        source->playQuarterRateTone(0, 0.0f);
+        std::this_thread::sleep_for(1500ms);
+        EXPECT_EQ(ringShown(overRingPixel(kSpeaker)), truePeak) << "--true-peak " << truePeak;
+        closeAndExpectCleanEnd(*app, window);
+        const std::string& out = app->output();
+        if (truePeak) {
+            const std::regex line("over: in_7: 1 times, highest \\+0\\.[0-9] dBTP\nMorva is Running =0\n");
+            EXPECT_TRUE(std::regex_search(out, line)) << out;
+        } else {
+            EXPECT_EQ(out.find("over: in_7"), std::string::npos) << out;
+        }
+        source.reset();
+        app.reset();
+    }
 }
 
 // A single full-scale sample has fallen by the end of its block and further by the next frame; it

@@ -2,6 +2,8 @@
 // reader; every refusal names the file and, where one is to blame, the loudspeaker.
 #include "layout/LayoutFileReader.h"
 
+#include "FifoWithoutWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -132,6 +134,23 @@ TEST(LayoutFile, ThatCannotBeReadIsRefusedWithTheReason) {
     const LayoutReading reading = readLayoutFile("/nonexistent/venue.json");
     EXPECT_FALSE(reading.layout.has_value());
     EXPECT_EQ(reading.refusal, "/nonexistent/venue.json: cannot be read (No such file or directory)");
+}
+
+// Opening a FIFO before looking at it waited for a writer for ever; a folder was read as a file.
+TEST(LayoutFile, ThatIsNoRegularFileIsRefusedBeforeItIsRead) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("layout_not_regular_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "venue.json");
+    const FifoWithoutWriter fifo(dir / "pipe.json");
+    LayoutReading fromFifo;
+    ASSERT_TRUE(fifo.returnsPromptly([&] { fromFifo = readLayoutFile(fifo.path()); }))
+        << "the opening blocked";
+    const LayoutReading fromFolder = readLayoutFile((dir / "venue.json").string());
+    std::filesystem::remove_all(dir);
+    EXPECT_FALSE(fromFifo.layout.has_value());
+    EXPECT_EQ(fromFifo.refusal, fifo.path() + ": not a regular file");
+    EXPECT_FALSE(fromFolder.layout.has_value());
+    EXPECT_EQ(fromFolder.refusal, (dir / "venue.json").string() + ": is a directory");
 }
 
 // What a decoder's export carries beyond the plan's needs (names, descriptions, keys of later

@@ -68,4 +68,22 @@ TEST(SnapshotExchange, ReadersGetWholeSnapshotsInOrderWhileTheWriterGoesOn) {
     EXPECT_EQ(exchange.latest().snapshot, filledWith(7));
 }
 
+// A drawing loop stuck (in a rejoin that hangs, say) offers nothing more: the views must not go on
+// saying that audio runs, with the last levels, for ever.
+TEST(SnapshotExchange, TellsNotRunningOnceNoSnapshotCameForASecond) {
+    SnapshotExchange exchange;
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(exchange.latest().ageAt(before).has_value());
+    EXPECT_FALSE(exchange.latest().toldAt(before).running);
+    ASSERT_TRUE(exchange.offer(filledWith(3)));
+    const SnapshotExchange::Latest latest = exchange.latest();
+    const auto offered = latest.offered;
+    EXPECT_GE(offered, before);
+    EXPECT_EQ(latest.ageAt(offered + std::chrono::milliseconds(250)), std::chrono::milliseconds(250));
+    EXPECT_EQ(latest.toldAt(offered + SnapshotExchange::kStaleAfter), filledWith(3));
+    LevelSnapshot stale = filledWith(3);
+    stale.running = false;
+    EXPECT_EQ(latest.toldAt(offered + SnapshotExchange::kStaleAfter + std::chrono::milliseconds(1)), stale);
+}
+
 } // namespace

@@ -187,4 +187,24 @@ TEST(OverLatch, WritesLevelsWithSignAndOneDecimal) {
     EXPECT_EQ(OverLatch::signedTenths(10.0f), "+10.0");
 }
 
+// With true peaks the highest level between the samples decides, while the level now stays the
+// sample peak's; the report says which unit its highest levels have, and each turn's reading is kept.
+TEST(OverLatch, TruePeaksBetweenQuieterSamplesLatchAndSaySo) {
+    OverLatch latch(0.0f, true);
+    std::array<float, 64> levels;
+    levels.fill(-70.0f);
+    std::array<float, 64> truePeaks = levels;
+    levels[3] = -3.0f;
+    truePeaks[3] = 0.04f;
+    latch.update(levels, truePeaks, true, kStart);
+    EXPECT_TRUE(latch.latched(3));
+    EXPECT_EQ(latch.levelNow(3), -3.0f);
+    EXPECT_EQ(latch.reading(3), 0.04f);
+    EXPECT_EQ(latch.highestSinceReset(3), 0.04f);
+    EXPECT_EQ(latch.report(), "over: in_3: 1 times, highest +0.0 dBTP, first " + isoLocalTime(kStart) +
+                                  ", last " + isoLocalTime(kStart) + "\n");
+    EXPECT_STREQ(latch.unit(), "dBTP");
+    EXPECT_STREQ(OverLatch().unit(), "dB");
+}
+
 } // namespace

@@ -53,6 +53,10 @@ void JackTestClient::playTone(int output, float amplitude) {
     fAmplitudes[output].store(amplitude, std::memory_order_relaxed);
 }
 
+void JackTestClient::playQuarterRateTone(int output, float sampleMagnitude) {
+    fQuarterRate[output].store(sampleMagnitude, std::memory_order_relaxed);
+}
+
 void JackTestClient::playClick(int output, float value) {
     fClicks[output].store(value, std::memory_order_relaxed);
 }
@@ -119,6 +123,11 @@ int JackTestClient::process(jack_nframes_t nframes) {
         for (jack_nframes_t f = 0; f < nframes; ++f) {
             out[f] = amplitude * static_cast<float>(std::sin(phase));
             phase += step;
+        }
+        const float quarter = fQuarterRate[i].load(std::memory_order_relaxed);
+        const long first = fFrames.load(std::memory_order_relaxed);
+        for (jack_nframes_t f = 0; quarter != 0.0f && f < nframes; ++f) {
+            out[f] = (first + static_cast<long>(f)) / 2 % 2 ? -quarter : quarter;
         }
         const float click = fClicks[i].exchange(0.0f, std::memory_order_relaxed);
         if (click != 0.0f && nframes > 0) {

@@ -26,6 +26,10 @@ public:
 
     // A sine of the given peak amplitude on one output; outputs without a tone stay silent.
     void playTone(int output, float amplitude);
+    // On an output in place of its tone: +m, +m, -m, -m, ... with m = sampleMagnitude (0 stops it),
+    // a sine at a quarter of the rate whose samples all fall 45 degrees off its crests, so that its
+    // true peak is 3 dB above every sample.
+    void playQuarterRateTone(int output, float sampleMagnitude);
     // One sample of the given value on an output, first in the next block, over any tone there.
     void playClick(int output, float value);
     // The largest magnitude seen on an input since the last reset, and the number of frames seen.
@@ -53,7 +57,8 @@ private:
     double fPhase = 0.0; // audio thread only
     // Relaxed: each is a self-contained value; nothing else is published through them.
     std::array<std::atomic<float>, kMaxPorts> fAmplitudes{};
-    std::array<std::atomic<float>, kMaxPorts> fClicks{}; // 0: none; taken by the audio thread
+    std::array<std::atomic<float>, kMaxPorts> fClicks{};      // 0: none; taken by the audio thread
+    std::array<std::atomic<float>, kMaxPorts> fQuarterRate{}; // 0: none
     std::atomic<long> fFrames{0};
     std::array<std::atomic<float>, kMaxPorts> fPeaks{};
     std::array<std::atomic<long>, kMaxPorts> fCrossings{};

@@ -156,8 +156,9 @@ TEST(OverJson, ListsTheOversMostRecentFirst) {
     record[40] = {1, 0.0f, t0 + 1s, t0 + 1s, true};
     std::array<std::string, 64> labels;
     labels[27] = "28";
-    const nlohmann::json json = nlohmann::json::parse(oversJson(record, labels));
+    const nlohmann::json json = nlohmann::json::parse(oversJson(record, labels, false));
     EXPECT_EQ(json["unit"], "dB");
+    EXPECT_EQ(nlohmann::json::parse(oversJson(record, labels, true))["unit"], "dBTP");
     ASSERT_EQ(json["overs"].size(), 3u);
     EXPECT_EQ(json["overs"][0]["channel"], 3);
     EXPECT_EQ(json["overs"][1]["channel"], 27);

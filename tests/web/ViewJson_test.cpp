@@ -19,7 +19,8 @@ TEST(ViewJson, LevelsAreRoundedToTheReadoutsDecimalAndUnreadOnesAreNull) {
     snapshot.levels[8] = std::numeric_limits<float>::quiet_NaN();
     snapshot.overs[9] = 3;
     snapshot.bands[5] = 7;
-    const nlohmann::json json = nlohmann::json::parse(levelsJson("peakwatch", snapshot));
+    const nlohmann::json json =
+        nlohmann::json::parse(levelsJson("peakwatch", snapshot, std::chrono::milliseconds(1234)));
     EXPECT_EQ(json["client"], "peakwatch");
     EXPECT_EQ(json["running"], true);
     ASSERT_EQ(json["levels"].size(), 64u);
@@ -32,13 +33,24 @@ TEST(ViewJson, LevelsAreRoundedToTheReadoutsDecimalAndUnreadOnesAreNull) {
     EXPECT_EQ(json["bands"][5], 7);
     EXPECT_EQ(json["held"].size(), 64u);
     EXPECT_EQ(json["highest"].size(), 64u);
+    EXPECT_EQ(json["age"], 1.234);
     // The text itself shows one decimal, as a person reading /levels.json expects.
-    EXPECT_NE(levelsJson("peakwatch", snapshot).find("[-70.0,"), std::string::npos);
+    EXPECT_NE(levelsJson("peakwatch", snapshot, std::nullopt).find("[-70.0,"), std::string::npos);
+}
+
+TEST(ViewJson, TheHighestLevelsSayWhetherTheyAreSampleOrTruePeaks) {
+    for (const bool truePeak : {false, true}) {
+        LevelSnapshot snapshot;
+        snapshot.truePeak = truePeak;
+        const nlohmann::json json = nlohmann::json::parse(levelsJson("peakwatch", snapshot, std::nullopt));
+        EXPECT_EQ(json["highest_unit"], truePeak ? "dBTP" : "dB");
+    }
 }
 
 TEST(ViewJson, AClientNameThatIsNoUtf8StillGivesValidJson) {
-    const std::string text = levelsJson(std::string("dome\xff", 5), LevelSnapshot{});
+    const std::string text = levelsJson(std::string("dome\xff", 5), LevelSnapshot{}, std::nullopt);
     EXPECT_TRUE(nlohmann::json::accept(text)) << text;
+    EXPECT_TRUE(nlohmann::json::parse(text)["age"].is_null());
 }
 
 TEST(ViewJson, LayoutListsEachSpeakerWithItsChannel) {

@@ -2,6 +2,7 @@
 without a window or display; found by the URL it prints, stopped with SIGTERM."""
 import os
 import re
+import resource
 import signal
 import subprocess
 import tempfile
@@ -10,9 +11,10 @@ import time
 
 
 class MeterProcess:
-    def __init__(self, program, arguments, start_seconds=30, window=False):
+    def __init__(self, program, arguments, start_seconds=30, window=False, errors=None, open_files=None):
         """window: with its window on the DISPLAY given, started from the build folder that holds
-        its pictures; else without a window, and without DISPLAY."""
+        its pictures; else without a window, and without DISPLAY. errors: where its standard error
+        goes (default: a file error_text reads); open_files: its soft limit of open files."""
         environment = dict(os.environ)
         if window:
             # In sanitizer builds: the GL driver a window loads leaves allocations behind at exit
@@ -25,8 +27,13 @@ class MeterProcess:
             arguments = ["--no-window"] + list(arguments)
             folder = None
         self.errors = tempfile.TemporaryFile(mode="w+")
-        self.process = subprocess.Popen([program] + arguments, stdout=subprocess.PIPE, stderr=self.errors,
-                                        text=True, env=environment, cwd=folder)
+        limit = None
+        if open_files is not None:
+            def limit():
+                resource.setrlimit(resource.RLIMIT_NOFILE, (open_files, resource.getrlimit(resource.RLIMIT_NOFILE)[1]))
+        self.process = subprocess.Popen([program] + arguments, stdout=subprocess.PIPE,
+                                        stderr=self.errors if errors is None else errors, text=True, env=environment,
+                                        cwd=folder, preexec_fn=limit)
         self.lines = []
         self.url = None
         deadline = time.monotonic() + start_seconds
@@ -59,6 +66,9 @@ class MeterProcess:
                 if line.startswith("VmRSS:"):
                     return int(line.split()[1])
         raise RuntimeError("no VmRSS")
+
+    def open_files(self):
+        return len(os.listdir("/proc/%d/fd" % self.process.pid))
 
     def cpu_seconds(self):
         with open("/proc/%d/stat" % self.process.pid) as stat:

@@ -15,7 +15,10 @@ SAMPLES_PER_CYCLE = 48
 
 
 class ToneClient:
-    def __init__(self, target, name="webtone"):
+    def __init__(self, target, name="webtone", samples_per_cycle=SAMPLES_PER_CYCLE, phase=0.0):
+        """A sine of `samples_per_cycle` samples a cycle, starting at `phase` (radians)."""
+        self.samples_per_cycle = samples_per_cycle
+        self.phase = phase
         self.client = jack.Client("%s_%d" % (name, os.getpid()), no_start_server=True)
         self.port = self.client.outports.register("out")
         self.amplitude = 0.0
@@ -26,9 +29,10 @@ class ToneClient:
         self.client.connect(self.port, target)
 
     def _process(self, frames):
-        indices = (self.position + numpy.arange(frames)) % SAMPLES_PER_CYCLE
-        self.port.get_array()[:] = self.amplitude * numpy.sin(2 * numpy.pi * indices / SAMPLES_PER_CYCLE)
-        self.position = (self.position + frames) % SAMPLES_PER_CYCLE
+        indices = (self.position + numpy.arange(frames)) % self.samples_per_cycle
+        self.port.get_array()[:] = self.amplitude * numpy.sin(
+            2 * numpy.pi * indices / self.samples_per_cycle + self.phase)
+        self.position = (self.position + frames) % self.samples_per_cycle
         self.played.set()
 
     def play(self, amplitude):

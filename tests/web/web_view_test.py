@@ -1,8 +1,11 @@
 """The web view and OSC as their users meet them: a meter without a window on the test's JACK
 server, a tone on in_5, and HTTP, WebSocket and OSC clients of the test's own."""
 import asyncio
+import fcntl
 import json
+import math
 import os
+import resource
 import socket
 import sys
 import threading
@@ -22,6 +25,7 @@ APP = os.environ.get("DOMEGAUGE_APP", "")
 SERVERS_PROMISED = os.environ.get("DOMEGAUGE_TEST_SERVERS") == "1"
 # A sanitizer build holds freed memory back for a while: its size is no measure there.
 SANITIZED = os.environ.get("DOMEGAUGE_SANITIZED") == "1"
+F_SETPIPE_SZ = 1031  # Linux's, which the fcntl module of Debian 12's Python does not name
 
 
 def jack_server_answers():
@@ -42,11 +46,45 @@ def wait_until(condition, seconds, step=0.02):
     return condition()
 
 
-def raw_exchange(host_port, data, read_bytes=4096):
-    """Sends bytes on a fresh connection; the status line of the answer, or '' when none came."""
+# A viewer's upgrade with a valid key; HOST stands for the meter's address and port.
+UPGRADE = (b"GET /levels HTTP/1.1\r\nHost: HOST\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n"
+           b"Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n")
+
+
+def source_address(n, block=1):
+    """The n-th of many loopback addresses a test's clients come from, as phones would from theirs:
+    the meter caps the connections of each address."""
+    return "127.0.%d.%d" % (block, n % 250 + 1)
+
+
+def connect(host_port, source=None, receive_buffer=None):
     host, port = host_port.rsplit(":", 1)
-    with socket.create_connection((host, int(port)), timeout=5) as connection:
-        connection.sendall(data)
+    connection = socket.socket()
+    if receive_buffer:
+        connection.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, receive_buffer)
+    if source:
+        connection.bind((source, 0))
+    connection.settimeout(5)
+    connection.connect((host, int(port)))
+    return connection
+
+
+def closed_by_the_server(connection):
+    connection.setblocking(False)
+    try:
+        return connection.recv(1) == b""
+    except BlockingIOError:
+        return False
+    except ConnectionResetError:
+        return True
+    finally:
+        connection.setblocking(True)
+
+
+def raw_exchange(host_port, data, read_bytes=4096, source=None):
+    """Sends bytes on a fresh connection; the status line of the answer, or '' when none came."""
+    with connect(host_port, source) as connection:
+        connection.sendall(data.replace(b"HOST", host_port.encode()))
         try:
             answer = connection.recv(read_bytes)
         except (ConnectionResetError, socket.timeout):
@@ -65,7 +103,8 @@ class WebView(unittest.TestCase):
         cls.osc = liblo.ServerThread()
         cls.osc.add_method("/peakwatch/levels", "f" * 64, lambda path, args: cls.osc_messages.append(args))
         cls.osc.start()
-        cls.meter = MeterProcess(APP, ["--web", "127.0.0.1:0", "--osc", "127.0.0.1:%d" % cls.osc.port])
+        cls.meter = MeterProcess(APP, ["--web", "127.0.0.1:0", "--osc", "127.0.0.1:%d" % cls.osc.port,
+                                       "--web-allow-host", "meter.example"])
         cls.tone = ToneClient("peakwatch:in_5")
 
     @classmethod
@@ -95,6 +134,8 @@ class WebView(unittest.TestCase):
             ("GET", "/dome.js", 200, "text/javascript; charset=utf-8"),
             ("GET", "/levels.json", 200, "application/json"),
             ("GET", "/levels.json?cache=1", 200, "application/json"),
+            ("HEAD", "/", 200, "text/html; charset=utf-8"),
+            ("HEAD", "/background.png", 200, "image/png"),
             ("GET", "/layout.json", 200, "application/json"),
             ("GET", "/background.png", 200, "image/png"),
             ("GET", "/band7.png", 200, "image/png"),
@@ -116,9 +157,11 @@ class WebView(unittest.TestCase):
             with self.subTest(method=method, path=path):
                 got_status, got_type, body = self.get(path, method)
                 self.assertEqual(got_status, status)
-                if content_type:
+                if content_type and method == "GET":
                     self.assertEqual(got_type, content_type)
                     self.assertGreater(len(body), 0)
+                elif content_type:
+                    self.assertEqual(got_type, content_type)
         background = self.get("/background.png")[2]
         self.assertEqual(background[:8], b"\x89PNG\r\n\x1a\n")
         layout = json.loads(self.get("/layout.json")[2])
@@ -143,17 +186,55 @@ class WebView(unittest.TestCase):
         self.assertTrue(wait_until(lambda: self.levels()["levels"][5] == -70.0, 3))
         self.assertEqual(self.levels()["highest"][5], -6.0)
 
+    def test_head_is_answered_with_the_headers_of_get_and_no_body(self):
+        page = self.get("/")[2]
+        with connect(self.meter.host_port) as connection:
+            # Both on one connection: a body after the first answer would be read as the second.
+            connection.sendall(b"HEAD / HTTP/1.1\r\nHost: %s\r\n\r\nGET /nothing HTTP/1.1\r\nHost: %s\r\n\r\n"
+                               % ((self.meter.host_port.encode(),) * 2))
+            answers = b""
+            while answers.count(b"\r\n\r\n") < 2:
+                received = connection.recv(65536)
+                self.assertTrue(received, answers)
+                answers += received
+        head, rest = answers.split(b"\r\n\r\n", 1)
+        self.assertTrue(head.startswith(b"HTTP/1.1 200 OK\r\n"), head)
+        self.assertIn(b"\r\nContent-Length: %d" % len(page), head)
+        self.assertTrue(rest.startswith(b"HTTP/1.1 404 Not Found\r\n"), rest[:80])
+
+    # The hostile requests a review tried, kept so that what held holds: each gets its error, or is
+    # answered where it is the meter's own, and the server answers afterwards.
     def test_bad_requests_get_an_error_and_the_server_still_answers(self):
         cases = [
             (b"NONSENSE\r\n\r\n", "HTTP/1.1 400 Bad Request"),
             (b"GET / HTTP/9.9\r\n\r\n", "HTTP/1.1 400 Bad Request"),
-            (b"GET / HTTP/1.1\r\nHost: x\r\nX-Long: " + b"a" * 10000 + b"\r\n\r\n",
+            (b"GET / HTTP/1.1\r\nHost: HOST\r\nX-Long: " + b"a" * 10000 + b"\r\n\r\n",
              "HTTP/1.1 431 Request Header Fields Too Large"),
-            (b"POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 100000\r\n\r\n" + b"b" * 8192,
+            (b"POST / HTTP/1.1\r\nHost: HOST\r\nContent-Length: 100000\r\n\r\n" + b"b" * 8192,
              "HTTP/1.1 413 Payload Too Large"),
-            (b"GET /levels HTTP/1.1\r\nHost: x\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n\r\n",
+            (b"GET /levels HTTP/1.1\r\nHost: HOST\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n\r\n",
              "HTTP/1.1 400 Bad Request"),
-            (b"GET /nothing HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 404 Not Found"),
+            (b"GET /nothing HTTP/1.1\r\nHost: HOST\r\n\r\n", "HTTP/1.1 404 Not Found"),
+            (b"GET /../../etc/passwd HTTP/1.1\r\nHost: HOST\r\n\r\n", "HTTP/1.1 404 Not Found"),
+            (b"GET http://HOST/levels.json HTTP/1.1\r\nHost: HOST\r\n\r\n", "HTTP/1.1 404 Not Found"),
+            # Smuggling: two lengths, or a length beside chunks, are not guessed between.
+            (b"POST / HTTP/1.1\r\nHost: HOST\r\nContent-Length: 4\r\nContent-Length: 40\r\n\r\nabcd",
+             "HTTP/1.1 400 Bad Request"),
+            (b"POST / HTTP/1.1\r\nHost: HOST\r\nContent-Length: 4\r\nTransfer-Encoding: chunked\r\n\r\n"
+             b"0\r\n\r\n", "HTTP/1.1 400 Bad Request"),
+            # Another site's page, or a name of its own pointed at this address, reads nothing.
+            (b"GET /levels.json HTTP/1.1\r\nHost: evil.example\r\n\r\n", "HTTP/1.1 403 Forbidden"),
+            (b"GET / HTTP/1.1\r\nHost: evil.example:80\r\n\r\n", "HTTP/1.1 403 Forbidden"),
+            (b"GET / HTTP/1.1\r\n\r\n", "HTTP/1.1 403 Forbidden"),
+            (UPGRADE.replace(b"\r\n\r\n", b"\r\nOrigin: http://evil.example\r\n\r\n"), "HTTP/1.1 403 Forbidden"),
+            (UPGRADE.replace(b"\r\n\r\n", b"\r\nOrigin: null\r\n\r\n"), "HTTP/1.1 403 Forbidden"),
+            # The meter's own names and its page's own origin.
+            (b"GET / HTTP/1.1\r\nHost: meter.example\r\n\r\n", "HTTP/1.1 200 OK"),
+            (b"GET / HTTP/1.1\r\nHost: localhost\r\n\r\n", "HTTP/1.1 200 OK"),
+            (UPGRADE.replace(b"\r\n\r\n", b"\r\nOrigin: http://HOST\r\n\r\n"), "HTTP/1.1 101 Switching Protocols"),
+            # A key that is no 16 bytes in base64.
+            (UPGRADE.replace(b"dGhlIHNhbXBsZSBub25jZQ==", b"short"), "HTTP/1.1 400 Bad Request"),
+            (UPGRADE.replace(b"dGhlIHNhbXBsZSBub25jZQ==", b"dGhlIHNhbXBsZSBub25jZQ"), "HTTP/1.1 400 Bad Request"),
         ]
         for data, status_line in cases:
             with self.subTest(request=data[:40]):
@@ -168,8 +249,7 @@ class WebView(unittest.TestCase):
         return time.monotonic() - start
 
     def test_idle_connections_do_not_stop_a_new_viewer(self):
-        host, port = self.meter.host_port.rsplit(":", 1)
-        idle = [socket.create_connection((host, int(port))) for _ in range(200)]
+        idle = [connect(self.meter.host_port, source_address(n // 10, 2)) for n in range(200)]
         try:
             time.sleep(0.2)
             self.assertLess(asyncio.run(self.first_message_seconds()), 1.0)
@@ -178,10 +258,43 @@ class WebView(unittest.TestCase):
             for connection in idle:
                 connection.close()
 
+    def test_one_address_cannot_take_every_connection(self):
+        # More than all the connections there are, from one address: it keeps its cap of them.
+        hoarded = [connect(self.meter.host_port, "127.0.0.2") for _ in range(800)]
+        try:
+            self.assertTrue(wait_until(lambda: sum(not closed_by_the_server(c) for c in hoarded) == 16, 3),
+                            "%d kept open" % sum(not closed_by_the_server(c) for c in hoarded))
+            # A phone that comes now loads the page and watches.
+            self.assertEqual(self.get("/")[0], 200)
+            self.assertLess(asyncio.run(self.first_message_seconds()), 1.0)
+        finally:
+            for connection in hoarded:
+                connection.close()
+
+    def test_a_kept_alive_connection_ends_with_its_lifetime(self):
+        # Requests every few seconds kept a connection, and its place, for ever.
+        request = b"GET /levels.json HTTP/1.1\r\nHost: %s\r\n\r\n" % self.meter.host_port.encode()
+        with connect(self.meter.host_port, "127.0.0.3") as connection:
+            opened = time.monotonic()
+            answered = 0
+            while time.monotonic() - opened < 40:
+                try:
+                    connection.sendall(request)
+                    if not connection.recv(65536):
+                        break
+                except (BrokenPipeError, ConnectionResetError):
+                    break
+                answered += 1
+                time.sleep(2)
+            lived = time.monotonic() - opened
+        self.assertGreater(answered, 10)
+        self.assertGreaterEqual(lived, 30)
+        self.assertLess(lived, 38)
+
     def test_thirty_two_viewers_receive_updates_and_the_next_is_refused(self):
         async def scenario():
             url = "ws://%s/levels" % self.meter.host_port
-            viewers = [await websockets.connect(url) for _ in range(32)]
+            viewers = [await websockets.connect(url, local_addr=(source_address(n, 3), 0)) for n in range(32)]
             try:
                 # Every viewer gets the state at once and again when it changes.
                 firsts = await asyncio.gather(*(asyncio.wait_for(v.recv(), 5) for v in viewers))
@@ -192,6 +305,10 @@ class WebView(unittest.TestCase):
                 with self.assertRaises(websockets.exceptions.InvalidStatusCode) as refused:
                     await websockets.connect(url)
                 self.assertEqual(refused.exception.status_code, 503)
+                # A flood of refusals is counted, not written one by one.
+                for n in range(200):
+                    self.assertEqual(raw_exchange(self.meter.host_port, UPGRADE, source=source_address(n, 4)),
+                                     "HTTP/1.1 503 Service Unavailable")
                 # One leaves: there is room again.
                 await viewers.pop().close()
                 await asyncio.sleep(0.1)
@@ -202,7 +319,14 @@ class WebView(unittest.TestCase):
                     await viewer.close()
 
         asyncio.run(scenario())
-        self.assertIn("refused a viewer", self.meter.error_text())
+
+        def refusals():
+            return [line for line in self.meter.error_text().splitlines() if " refused " in line]
+
+        self.assertTrue(wait_until(lambda: sum(int(line.split()[3]) for line in refusals()) == 201, 3),
+                        refusals())
+        self.assertLessEqual(len(refusals()), 3)
+        self.assertRegex(refusals()[0], r"^domeGauge64: web: refused \d+ viewers? in the last second \(limit 32\)$")
 
     @staticmethod
     async def until_level(viewer, channel, level, seconds=3):
@@ -224,16 +348,12 @@ class WebView(unittest.TestCase):
                 self.tone.play(0.0)
                 time.sleep(0.1)
 
-        host, port = self.meter.host_port.rsplit(":", 1)
         stalled = []
         # As many as there is room for beside the viewer that reads: each would hold a frame a
         # turn, some 8 MB in all over the count below, if frames were queued for them.
-        for _ in range(31):
-            connection = socket.socket()
-            connection.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
-            connection.connect((host, int(port)))
-            connection.sendall(b"GET /levels HTTP/1.1\r\nHost: x\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n"
-                               b"Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n")
+        for n in range(31):
+            connection = connect(self.meter.host_port, source_address(n, 5), receive_buffer=4096)
+            connection.sendall(UPGRADE.replace(b"HOST", self.meter.host_port.encode()))
             stalled.append(connection)
         pulser = threading.Thread(target=pulse)
         pulser.start()
@@ -271,6 +391,125 @@ class WebView(unittest.TestCase):
         self.assertEqual(len(levels), 64)
         self.assertEqual(round(levels[4], 1), -70.0)
 
+
+class WebViewOfTruePeaks(unittest.TestCase):
+    """--true-peak: a tone at a quarter of the rate whose samples fall 45 degrees off its crests, 3 dB
+    below them, on in_5."""
+
+    def test_highest_levels_and_osc_levels_are_true_peaks_and_say_so(self):
+        if not jack_server_answers():
+            self.skipTest("no JACK server (scripts/test starts one)")
+        messages = []
+        osc = liblo.ServerThread()
+        osc.add_method("/peakwatch/levels", "f" * 64, lambda path, args: messages.append(args))
+        osc.start()
+        meter = MeterProcess(APP, ["--true-peak", "--web", "127.0.0.1:0", "--osc", "127.0.0.1:%d" % osc.port])
+        tone = ToneClient("peakwatch:in_5", samples_per_cycle=4, phase=math.pi / 4)
+        try:
+            def levels():
+                with urllib.request.urlopen(meter.url.rstrip("/") + "/levels.json", timeout=5) as answer:
+                    return json.loads(answer.read())
+
+            tone.play(0.5)  # samples at -9.0 dB, crests at -6.0 dBTP between them
+            # The marks keep the sample peak; the highest level is the true peak, in its unit.
+            self.assertTrue(wait_until(lambda: round(levels()["levels"][5], 1) == -9.0, 3), levels())
+            self.assertTrue(wait_until(lambda: round(levels()["highest"][5]) == -6, 3), levels()["highest"])
+            self.assertEqual(levels()["highest_unit"], "dBTP")
+            self.assertTrue(wait_until(lambda: messages and round(messages[-1][5]) == -6, 3), messages[-1:])
+        finally:
+            tone.close()
+            status = meter.stop()
+            osc.stop()
+        self.assertEqual(status, 0, meter.error_text())
+
+
+class WebViewUnderAFlood(unittest.TestCase):
+    """Crowds the limits were made for, each against a meter of its own."""
+
+    def setUp(self):
+        if not jack_server_answers():
+            self.skipTest("no JACK server (scripts/test starts one)")
+        # The test's own sockets beside the meter's: far more than a usual soft limit.
+        soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+        resource.setrlimit(resource.RLIMIT_NOFILE, (max(soft, min(hard, 4096)), hard))
+
+    def test_connections_and_viewers_leave_the_files_jack_needs(self):
+        limit = 200
+        meter = MeterProcess(APP, ["--web", "127.0.0.1:0", "--web-viewers", "256"], open_files=limit)
+        held = []
+        try:
+            # Viewers beyond the budget, then plain connections beyond it, from many addresses.
+            for n in range(48):
+                held.append(connect(meter.host_port, source_address(n, 6)))
+                held[-1].sendall(UPGRADE.replace(b"HOST", meter.host_port.encode()))
+            for n in range(400):
+                held.append(connect(meter.host_port, source_address(n // 16, 7)))
+            time.sleep(0.5)
+            # What the web view holds leaves room for JACK's rejoin, sound files and the log.
+            self.assertLessEqual(meter.open_files(), limit - 48)
+            self.assertRegex(meter.error_text(), r"web: room for \d+ viewers and \d+ connections within the limit")
+        finally:
+            for connection in held:
+                connection.close()
+            # Once the crowd has gone, the view answers again.
+            self.assertTrue(wait_until(lambda: raw_exchange(meter.host_port, b"GET / HTTP/1.1\r\nHost: HOST\r\n\r\n")
+                                       == "HTTP/1.1 200 OK", 5))
+            self.assertEqual(meter.stop(), 0, meter.error_text())
+
+    def test_refusals_to_a_standard_error_nobody_reads_stop_nothing(self):
+        # Standard error a pipe that is full from the start: any write to it blocks.
+        reading, writing = os.pipe()
+        fcntl.fcntl(writing, F_SETPIPE_SZ, 4096)
+        os.set_blocking(writing, False)
+        try:
+            while True:
+                os.write(writing, b"x" * 4096)
+        except BlockingIOError:
+            pass
+        os.set_blocking(writing, True)
+        meter = MeterProcess(APP, ["--web", "127.0.0.1:0", "--web-viewers", "1"], errors=writing)
+        os.close(writing)
+        watching = connect(meter.host_port)
+        try:
+            watching.sendall(UPGRADE.replace(b"HOST", meter.host_port.encode()))
+            self.assertTrue(watching.recv(4096).startswith(b"HTTP/1.1 101"))
+            # Refused viewers for two seconds, bounded in count; each used to be a line written
+            # by the network thread, which the first of them stopped.
+            refused = 0
+            deadline = time.monotonic() + 2
+            while time.monotonic() < deadline and refused < 5000:
+                self.assertEqual(raw_exchange(meter.host_port, UPGRADE), "HTTP/1.1 503 Service Unavailable")
+                refused += 1
+            self.assertEqual(raw_exchange(meter.host_port, b"GET / HTTP/1.1\r\nHost: HOST\r\n\r\n"),
+                             "HTTP/1.1 200 OK")
+        finally:
+            watching.close()
+            started = time.monotonic()
+            status = meter.stop(timeout=2)
+            stopped = time.monotonic() - started
+            os.close(reading)
+        self.assertEqual(status, 0)
+        self.assertLess(stopped, 2)
+
+
+class OscOfAnOddName(unittest.TestCase):
+    def test_the_address_replaces_what_osc_gives_meaning(self):
+        if not jack_server_answers():
+            self.skipTest("no JACK server (scripts/test starts one)")
+        received = []
+        osc = liblo.ServerThread()
+        osc.add_method(None, None, lambda path, args: received.append(path))
+        osc.start()
+        meter = MeterProcess(APP, ["--web", "127.0.0.1:0", "--osc", "127.0.0.1:%d" % osc.port,
+                                   "--name", "a b#*?[x]{y}/z"])
+        try:
+            self.assertTrue(wait_until(lambda: "/a_b____x__y__z/levels" in received, 3), received[-3:])
+            self.assertEqual(set(received), {"/a_b____x__y__z/levels"})
+            self.assertIn("OSC: /a_b____x__y__z/levels and /a_b____x__y__z/over", "".join(meter.lines))
+        finally:
+            status = meter.stop()
+            osc.stop()
+        self.assertEqual(status, 0, meter.error_text())
 
 
 class WebViewOfALayout(unittest.TestCase):

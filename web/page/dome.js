@@ -122,8 +122,8 @@ function draw() {
   }
 }
 
-function decibels(value) {
-  return value === null || value === undefined ? '–' : value.toFixed(1) + ' dB';
+function decibels(value, unit = 'dB') {
+  return value === null || value === undefined ? '–' : value.toFixed(1) + ' ' + unit;
 }
 
 function showReadout() {
@@ -135,7 +135,8 @@ function showReadout() {
   const n = speaker.channel;
   let text = 'Speaker ' + speaker.label;
   if (view.levels !== null && view.levels.running) {
-    text += ': ' + decibels(view.levels.levels[n]) + ' now, highest ' + decibels(view.levels.highest[n]);
+    text += ': ' + decibels(view.levels.levels[n]) + ' now, highest ' +
+      decibels(view.levels.highest[n], view.levels.highest_unit);
     if (view.levels.overs[n] > 0) {
       text += ', ' + view.levels.overs[n] + ' over' + (view.levels.overs[n] === 1 ? '' : 's');
     }

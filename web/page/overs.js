@@ -7,6 +7,7 @@
 const overs = {
   record: -1,     // the record's change count last fetched for
   list: [],       // /overs.json's "overs"
+  unit: 'dB',     // and its "unit"
   speaker: null,  // the chosen speaker ({channel, label, ...}) or null
   historyTimer: 0,
 };
@@ -35,7 +36,7 @@ function showList() {
       const cells = [
         ['speaker', over.label],
         ['count', over.count + '×'],
-        ['highest', signedTenths(over.highest) + ' dB'],
+        ['highest', signedTenths(over.highest) + ' ' + overs.unit],
         ['time', clockTime(over.last)],
       ];
       for (const [name, text] of cells) {
@@ -57,13 +58,15 @@ function showLastOver() {
   }
   const over = overs.list.find((o) => o.channel === overs.speaker.channel);
   lastOver.textContent = over
-    ? 'Last over ' + clockTime(over.last) + ', ' + over.count + ' in all, highest ' + signedTenths(over.highest) + ' dB'
+    ? 'Last over ' + clockTime(over.last) + ', ' + over.count + ' in all, highest ' + signedTenths(over.highest) + ' ' + overs.unit
     : 'No over yet';
 }
 
 async function fetchOvers() {
   const answer = await fetch('/overs.json', { cache: 'no-store' });
-  overs.list = (await answer.json()).overs;
+  const record = await answer.json();
+  overs.list = record.overs;
+  overs.unit = record.unit;
   showList();
 }
 
