@@ -184,7 +184,8 @@ TEST_F(OverRing, LatchesBetweenQuieterSamplesOnlyWithTruePeak) {
         closeAndExpectCleanEnd(*app, window);
         const std::string& out = app->output();
         if (truePeak) {
-            const std::regex line("over: in_7: 1 times, highest \\+0\\.[0-9] dBTP\nMorva is Running =0\n");
+            const std::regex line("over: in_7: 1 times, highest \\+0\\.[0-9] dBTP, " + kFirstAndLast +
+                                  "\nMorva is Running =0\n");
             EXPECT_TRUE(std::regex_search(out, line)) << out;
         } else {
             EXPECT_EQ(out.find("over: in_7"), std::string::npos) << out;
