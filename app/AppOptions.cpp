@@ -167,7 +167,8 @@ AppCommand parseAppOptions(const std::vector<std::string>& arguments) {
 const char* appUsage() {
     return R"(Usage: domeGauge64 [OPTION]...
 Shows the levels of the 64 inputs of a JACK client over a plan of the dome. Run it from a folder
-that holds images/ (the build folder). Close the window to quit.
+that holds images/ (the build folder), or name that folder in DOMEGAUGE_DATA_DIR; files named
+on the command line are relative to the folder it was started in. Close the window to quit.
 
   --name NAME       the JACK client name (default peakwatch); when it is taken JACK adds a
                     number; the title shows any name other than peakwatch

@@ -5,12 +5,14 @@
 #include "osc/OscClearReceiver.h"
 #include "osc/OscSender.h"
 #include "painting/LayoutPlan.h"
+#include "processing/MeterKernels.h"
 #include "web/WebServer.h"
 
 #include <ifaddrs.h>
 #include <netdb.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -91,11 +93,24 @@ std::vector<std::string> hostsToOpen(const boost::asio::ip::address& listening) 
     return hosts;
 }
 
+// What the views are told while the meter has heard nothing: the floor, and no over. A channel
+// without a speaker (NaN) stays without a level.
+LevelSnapshot silence(bool running, const std::array<float, 64>& levelsDb) {
+    LevelSnapshot snapshot;
+    snapshot.running = running;
+    for (std::size_t n = 0; n < LevelSnapshot::kMeters; ++n) {
+        snapshot.levels[n] = snapshot.highest[n] = std::isnan(levelsDb[n]) ? levelsDb[n] : kMeterFloorDb;
+    }
+    return snapshot;
+}
+
 } // namespace
 
 std::unique_ptr<RemoteViews> RemoteViews::start(const AppOptions& options, const std::string& clientName,
                                                 const MeterPlacement& placement, LatchClears& clears) {
     std::unique_ptr<RemoteViews> views(new RemoteViews);
+    // Until the reading loop's first turn, a viewer that comes at once reads this.
+    views->fExchange.offer(silence(false, {}));
     if (options.web) {
         try {
             const ViewLayout layout = windowLayout(placement);
@@ -149,8 +164,18 @@ RemoteViews::~RemoteViews() {
 }
 
 void RemoteViews::publish(const DomeScene& scene, const std::array<float, 64>& levelsDb,
-                          const std::array<float, 64>& highestDb, const OverLatch& overs) {
-    fHistory.record(LevelHistory::Clock::now(), highestDb);
+                          const std::array<float, 64>& highestDb, const OverLatch& overs,
+                          Clock::time_point now) {
+    if (scene.running && !fWasRunning) {
+        // From the meter's start-up reading down to the floor, as the over latch reckons the fall.
+        fFallEnds = now + OverLatch::startSweepFor(kMeterFloorDb);
+    }
+    fWasRunning = scene.running;
+    if (!scene.running || now < fFallEnds) {
+        fExchange.offer(silence(scene.running, levelsDb));
+        return;
+    }
+    fHistory.record(now, highestDb);
     const OverRecord record = overs.record();
     if (record != fRecord) {
         fRecord = record;

@@ -12,6 +12,7 @@
 #include "reading/OverLatch.h"
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -27,14 +28,21 @@ public:
                                               const MeterPlacement& placement, LatchClears& clears);
     ~RemoteViews();
 
+    using Clock = std::chrono::steady_clock;
+
     // Reading loop: the turn's state, for whichever view next takes it, and its highest levels for
-    // the history. Never waits. The over counts are those of latched speakers (0 once reset), so
-    // that a view sees resets too.
+    // the history. Never waits. The over
+    // counts are those of latched speakers (0 once reset), so that a view sees resets too. Without
+    // audio, and while the meter's start-up fall lasts (at every start on a server), the views are
+    // told the floor and no over: the fall is drawn in the window, but it was never a sound.
     void publish(const DomeScene& scene, const std::array<float, 64>& levelsDb,
-                 const std::array<float, 64>& highestDb, const OverLatch& overs);
+                 const std::array<float, 64>& highestDb, const OverLatch& overs, Clock::time_point now);
 
 private:
     RemoteViews() = default;
+
+    bool fWasRunning = false;
+    Clock::time_point fFallEnds;
 
     // Declared first, so that the senders reading it end before it does.
     SnapshotExchange fExchange;

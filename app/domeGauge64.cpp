@@ -15,6 +15,7 @@
 #include "dome/MeterLayout.h"
 #include "dome/MeterPlacement.h"
 #include "layout/LayoutFileReader.h"
+#include "processing/MeterKernels.h"
 #include "reading/DomeScene.h"
 #include "reading/LevelReader.h"
 #include "reading/MeterFacade.h"
@@ -50,9 +51,27 @@ const std::string kTitle = "domeGauge64";
 // server's graph for a second or more and makes its shutdown wait.
 MeterFacade* gMorva = nullptr;
 
-void printRunning(bool running) {
-    std::cout << "Morva is Running =" << (running ? 1 : 0) << std::endl;
-}
+// "Morva is Running =1" when the meter starts and "=0" when it stops, whether it ran or not. Under
+// --reconnect the line follows the meter instead: "=1" each time it comes to run on a server and
+// "=0" each time it stops running, in order, and nothing before it has found a server.
+class RunningLine {
+public:
+    void followRejoins() {
+        fFollowing = true;
+        fShown = false;
+    }
+    void show(bool running) {
+        if (!fFollowing || fShown != running) {
+            std::cout << "Morva is Running =" << (running ? 1 : 0) << std::endl;
+            fShown = running;
+        }
+    }
+
+private:
+    bool fFollowing = false;
+    bool fShown = false;
+};
+RunningLine gRunningLine;
 
 using DisplayConnection = std::unique_ptr<Display, int (*)(Display*)>;
 
@@ -117,6 +136,7 @@ std::string startMeter(const AppOptions& options, StopSignals& stopSignals,
         setenv("JACK_DEFAULT_SERVER", options.server->c_str(), 1);
     }
     if (options.reconnect) {
+        gRunningLine.followRejoins();
         rejoin.emplace(options.clientName, options.truePeak);
         gMorva = rejoin->openMeter();
     } else {
@@ -131,7 +151,7 @@ std::string startMeter(const AppOptions& options, StopSignals& stopSignals,
                   << std::endl;
     }
     gMorva->start();
-    printRunning(gMorva->isRunning());
+    gRunningLine.show(gMorva->isRunning());
     for (int i = 0; i < 64; ++i) {
         std::cout << "encAdd[" << i << "]='" << gMorva->getParamAddress(i) << "';" << std::endl;
     }
@@ -162,7 +182,7 @@ void stopMeter(const OverLatch& overs, OverKeeping& keeping) {
         keeping.log->finish(overs);
     }
     std::cout << overs.report();
-    printRunning(gMorva->isRunning());
+    gRunningLine.show(gMorva->isRunning());
     delete gMorva;
     gMorva = nullptr;
 }
@@ -189,7 +209,9 @@ int runWithoutWindow(const AppOptions& options, const MeterPlacement& placement,
     const bool started = views != nullptr;
     if (started) {
         LevelReader levels = levelReaderFor(options, placement);
-        const Clock::time_point sweepEnds = Clock::now() + OverLatch::startSweepFor(options.overThresholdDb);
+        const Clock::time_point audioStarted = Clock::now();
+        const Clock::time_point sweepEnds = audioStarted + OverLatch::startSweepFor(options.overThresholdDb);
+        const Clock::time_point fallEnds = audioStarted + OverLatch::startSweepFor(kMeterFloorDb);
         // Ten milliseconds: well within the web view's frame and OSC's, which look at what the
         // turns leave; reading 64 levels costs next to nothing.
         constexpr int kTurnMs = 10;
@@ -197,15 +219,15 @@ int runWithoutWindow(const AppOptions& options, const MeterPlacement& placement,
         std::array<float, 64> highestDb{};
         do {
             const Clock::time_point now = Clock::now();
-            if (rejoin) {
-                rejoin->update(gMorva, now);
+            if (rejoin && rejoin->update(gMorva, now)) {
+                gRunningLine.show(gMorva->isRunning());
             }
             const DomeScene scene = levels.read(*gMorva, now, levelsDb, highestDb);
             if (scene.running) {
-                overs.update(levelsDb, highestDb, now >= sweepEnds, wallNow());
+                overs.update(levelsDb, highestDb, now >= sweepEnds, now >= fallEnds, wallNow());
             }
             keeping.turn(overs);
-            views->publish(scene, levelsDb, highestDb, overs);
+            views->publish(scene, levelsDb, highestDb, overs, now);
         } while (!stopSignals.wait(kTurnMs));
         views.reset();
     }
@@ -314,8 +336,8 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
         if (now - fitted >= kSizeHolds && pictures.sharpen()) {
             frameWanted = true;
         }
-        if (rejoin) {
-            rejoin->update(gMorva, now);
+        if (rejoin && rejoin->update(gMorva, now)) {
+            gRunningLine.show(gMorva->isRunning());
         }
         DomeScene scene = levels.read(*gMorva, now, levelsDb, highestDb);
         if (scene.running) {
@@ -324,7 +346,7 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
         keeping.turn(interaction.overs());
         interaction.describe(scene);
         if (views) {
-            views->publish(scene, levelsDb, highestDb, interaction.overs());
+            views->publish(scene, levelsDb, highestDb, interaction.overs(), now);
         }
         if (pacer.shouldDraw(now, frameWanted || scene != shown)) {
             pictures.draw(window, scene);
@@ -347,6 +369,23 @@ std::array<std::string, 64> speakerLabels(const MeterPlacement& placement) {
         labels[n] = placement[n] ? std::to_string(placement[n]->number) : std::to_string(n);
     }
     return labels;
+}
+
+// The installed launcher and scripts/run name the folder that holds images/ in DOMEGAUGE_DATA_DIR
+// instead of changing into it, so that a relative path on the command line means the caller's
+// folder; the program enters it only once every option that names a file has been read.
+bool enterDataFolder() {
+    const char* folder = std::getenv("DOMEGAUGE_DATA_DIR");
+    if (folder == nullptr || *folder == '\0') {
+        return true;
+    }
+    std::error_code error;
+    std::filesystem::current_path(folder, error);
+    if (error) {
+        std::cerr << "domeGauge64: cannot enter the data folder '" << folder
+                  << "' (DOMEGAUGE_DATA_DIR): " << error.message() << std::endl;
+    }
+    return !error;
 }
 
 } // namespace
@@ -380,6 +419,9 @@ int main(int argc, char** argv) {
             return AppCommand::kBadOptionStatus;
         }
         placement = MeterPlacement(std::move(*reading.layout));
+    }
+    if (!enterDataFolder()) {
+        return 1;
     }
     OverKeeping keeping{clears, nullptr};
     if (command.options.overLog) {

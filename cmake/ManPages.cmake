@@ -15,7 +15,8 @@ function(domegauge_man_page target summary)
     COMMAND gzip -9nf ${page}
     DEPENDS ${target} VERBATIM)
   add_custom_target(${target}-man ALL DEPENDS ${page}.gz)
-  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # A build of chosen targets (scripts/run) makes no pages; the installation then has none either.
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 OPTIONAL)
 endfunction()
 
 domegauge_man_page(domeGauge64 "64-channel JACK level meter for loudspeaker domes")

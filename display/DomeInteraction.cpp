@@ -1,6 +1,7 @@
 #include "display/DomeInteraction.h"
 
 #include "dome/SpeakerHit.h"
+#include "processing/MeterKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,8 @@ int tenths(float db) {
 DomeInteraction::DomeInteraction(float overThresholdDb, Clock::time_point audioStarted,
                                  const MeterPlacement& placement, bool truePeak)
     : fPlacement(placement), fOvers(overThresholdDb, truePeak),
-      fSweepEnds(audioStarted + OverLatch::startSweepFor(overThresholdDb)) {}
+      fSweepEnds(audioStarted + OverLatch::startSweepFor(overThresholdDb)),
+      fFallEnds(audioStarted + OverLatch::startSweepFor(kMeterFloorDb)) {}
 
 void DomeInteraction::pointAt(sf::Vector2i pixel, const sf::RenderWindow& window) {
     fMouse = window.mapPixelToCoords(pixel);
@@ -78,7 +80,7 @@ DomeInteraction::WindowRequest DomeInteraction::handle(const sf::Event& event,
 
 void DomeInteraction::update(const std::array<float, 64>& levelsDb, const std::array<float, 64>& highestDb,
                              const std::array<int, 64>& bands, Clock::time_point now) {
-    fOvers.update(levelsDb, highestDb, now >= fSweepEnds, wallNow());
+    fOvers.update(levelsDb, highestDb, now >= fSweepEnds, now >= fFallEnds, wallNow());
     fBands = bands;
 }
 

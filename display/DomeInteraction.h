@@ -45,6 +45,7 @@ private:
     const MeterPlacement& fPlacement;
     OverLatch fOvers;
     Clock::time_point fSweepEnds;
+    Clock::time_point fFallEnds;
     std::array<int, 64> fBands{};
     bool fMouseInside = false;
     sf::Vector2f fMouse;

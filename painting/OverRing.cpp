@@ -4,9 +4,6 @@
 
 namespace {
 
-// Magenta: far from every band's colour (blue to red) and from the hold rings' thin band-coloured
-// lines, so an over never reads as a level.
-constexpr Colour kRing = rgb(255, 72, 208);
 constexpr Colour kOutline = rgb(6, 8, 12, 0.9f);
 constexpr float kLineWidth = 3.0f;
 constexpr float kOutlineWidth = 5.0f;
@@ -16,9 +13,9 @@ constexpr float kOutlineWidth = 5.0f;
 Canvas makeOverRing() {
     const int size = 2 * kOverRingPicture.offset;
     const float centre = static_cast<float>(kOverRingPicture.offset);
-    Canvas ring(size, size, withAlpha(kRing, 0.0f));
+    Canvas ring(size, size, withAlpha(kOverRingColour, 0.0f));
     const float radius = centre - kOutlineWidth / 2.0f - 0.5f;
     ring.strokeEllipse(centre, centre, radius, radius, kOutlineWidth, kOutline);
-    ring.strokeEllipse(centre, centre, radius, radius, kLineWidth, kRing);
+    ring.strokeEllipse(centre, centre, radius, radius, kLineWidth, kOverRingColour);
     return ring;
 }

@@ -2,6 +2,7 @@
 
 #include "painting/BandStyles.h"
 #include "painting/Fonts.h"
+#include "painting/OverRing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +60,8 @@ void paintPlanTitle(Canvas& plan, const LabelBox& box) {
     }
 }
 
-// A ladder from loud (top) to quiet (bottom): one lamp per band, the dB limits between them.
+// A ladder from loud (top) to quiet (bottom): one lamp per band, the dB limits between them; then
+// the over and the hold ring, named.
 void paintPlanLegend(Canvas& plan, const LabelBox& box) {
     static constexpr const char* kLimits[] = {"-10", "-20", "-25", "-35", "-40", "-50"};
     paintPlate(plan, box);
@@ -81,6 +83,18 @@ void paintPlanLegend(Canvas& plan, const LabelBox& box) {
         const int y = firstRow + static_cast<int>(i) * kRowPitch + kRowPitch / 2 - font.height() / 2;
         font.draw(plan, box.left + 19, y, kLimits[i], kPlanLabel);
     }
+    // Below the bands, what the two rings round a mark mean: the over ring, kept until reset, and
+    // the hold ring, in the colour of the highest band reached lately.
+    const BitmapFont& words = titleFont();
+    const int ringsRow = firstRow + static_cast<int>(kBandStyles.size()) * kRowPitch + 4;
+    constexpr int kRingPitch = 14;
+    constexpr float kRingRadius = 4.0f;
+    const float overY = static_cast<float>(ringsRow);
+    const float holdY = static_cast<float>(ringsRow + kRingPitch);
+    plan.strokeEllipse(lampX, overY, kRingRadius, kRingRadius, 2.0f, kOverRingColour);
+    plan.strokeEllipse(lampX, holdY, kRingRadius, kRingRadius, 1.0f, kBandStyles[4].colour);
+    words.draw(plan, box.left + 17, ringsRow - 4, "over", kPlanLabel);
+    words.draw(plan, box.left + 17, ringsRow + kRingPitch - 4, "hold", kPlanLabel);
 }
 
 void paintSpeakerSymbols(Canvas& plan, std::span<const PlanSpeaker> speakers) {

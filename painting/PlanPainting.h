@@ -26,7 +26,7 @@ inline constexpr float kPlanLabelClearance = kPlanMarkerRadius + 2.0f;
 
 // Where the title and the band legend stand in the 601 x 451 window.
 inline constexpr LabelBox kPlanTitleBox{26, 404, 77, 19};
-inline constexpr LabelBox kPlanLegendBox{552, 244, 36, 104};
+inline constexpr LabelBox kPlanLegendBox{548, 244, 40, 132};
 
 // A speaker as the plan shows it: its symbol at its point, its number beside it.
 struct PlanSpeaker {

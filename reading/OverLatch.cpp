@@ -20,7 +20,10 @@ std::chrono::milliseconds OverLatch::startSweepFor(float thresholdDb) {
 }
 
 void OverLatch::update(const std::array<float, kSpeakers>& levelsDb,
-                       const std::array<float, kSpeakers>& highestDb, bool startSweepOver, WallTime now) {
+                       const std::array<float, kSpeakers>& highestDb, bool startSweepOver, bool fallOver,
+                       WallTime now) {
+    const bool fallJustEnded = fallOver && !fFallOver;
+    fFallOver = fallOver;
     for (std::size_t n = 0; n < kSpeakers; ++n) {
         Speaker& s = fSpeakers[n];
         if (std::isnan(levelsDb[n])) {
@@ -33,7 +36,10 @@ void OverLatch::update(const std::array<float, kSpeakers>& levelsDb,
         }
         const float highest = std::isnan(highestDb[n]) ? s.level : std::max(s.level, highestDb[n]);
         s.reading = highest;
-        s.highestSinceReset = std::max(s.highestSinceReset, highest);
+        // The highest starts again from the first reading after the fall.
+        s.highestSinceReset = !fallOver       ? s.level
+                              : fallJustEnded ? highest
+                                              : std::max(s.highestSinceReset, highest);
         if (highest >= fThresholdDb - kReadingToleranceDb) {
             if (s.overs == 0 || s.latest.ended) {
                 ++s.overs;

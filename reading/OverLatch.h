@@ -30,12 +30,13 @@ public:
 
     // One reading of every speaker, in dB: its level now and the highest it reached since the last
     // reading, which decides overs and highest levels, so that a peak the level has fallen from
-    // by the time of the reading counts too. Readings count once `startSweepOver`: the meter starts
-    // every level at 0 dB and lets it fall, and that fall is no signal, neither an over nor a
-    // highest level. Until then each speaker's highest is simply its level. `now` is the wall
-    // clock at the reading, which the record's times come from.
+    // by the time of the reading counts too. The meter starts every level at 0 dB and lets it fall,
+    // and that fall is no signal, neither an over nor a highest level: readings count for overs once
+    // `startSweepOver` (the fall has passed below the threshold) and for the highest level once
+    // `fallOver` (it has reached the floor). Until then each speaker's highest is simply its level.
+    // `now` is the wall clock at the reading, which the record's times come from.
     void update(const std::array<float, kSpeakers>& levelsDb, const std::array<float, kSpeakers>& highestDb,
-                bool startSweepOver, WallTime now);
+                bool startSweepOver, bool fallOver, WallTime now);
 
     // How long the start-up fall takes to pass below `thresholdDb`, with a margin for the first
     // readings of the levels after the audio starts.
@@ -96,5 +97,6 @@ private:
 
     float fThresholdDb;
     bool fTruePeak;
+    bool fFallOver = false; // the last reading came after the start-up fall
     std::array<Speaker, kSpeakers> fSpeakers{};
 };

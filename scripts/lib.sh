@@ -62,14 +62,15 @@ dg_private_shm() {
     exec "${unshare[@]}" -- sh -c 'mount -t tmpfs -o mode=1777 domegauge_shm /dev/shm && exec "$@"' sh "$@"
 }
 
-# dg_build DIR [cmake options...]; DG_TARGETS (space-separated) limits what is built.
+# dg_build DIR [cmake options...]; DG_TARGETS (space-separated) limits what is built, DG_JOBS sets the
+# build's parallel jobs (default: the machine's cores).
 dg_build() {
     local dir="$1"
     shift
     cmake -S "$DG_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null || return 1
     local targets=()
     [ -n "${DG_TARGETS:-}" ] && read -r -a targets <<<"--target $DG_TARGETS"
-    cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
+    cmake --build "$dir" -j "${DG_JOBS:-$(nproc)}" "${targets[@]}"
 }
 
 # dg_jack_answers [NAME]: a server of that name (else the default one) is reachable.

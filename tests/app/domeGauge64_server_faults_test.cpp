@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -187,6 +188,17 @@ TEST_F(DomeGauge64ServerFaults, WithReconnectItRejoinsARestartedServerWithItsCon
         const auto status = app->waitForExit(kStartMs);
         ASSERT_TRUE(status.has_value()) << "still running or killed: " << app->errors();
         EXPECT_EQ(*status, 0) << app->errors();
+        // The running line follows the meter: on at start and at each rejoining, off at each
+        // loss of the server and at the end.
+        std::vector<std::string> runningLines;
+        std::istringstream output(app->output());
+        for (std::string line; std::getline(output, line);) {
+            if (line.rfind("Morva is Running =", 0) == 0) {
+                runningLines.push_back(line.substr(line.size() - 1));
+            }
+        }
+        EXPECT_EQ(runningLines, (std::vector<std::string>{"1", "0", "1", "0", "1", "0", "1", "0"}))
+            << app->output();
     }
     EXPECT_FALSE(jacktest::inServerTable(serverName)) << "the killed server's place in JACK's table is lost";
 }
@@ -225,10 +237,13 @@ TEST_F(DomeGauge64ServerFaults, WithReconnectItJoinsAServerThatStartsAfterIt) {
     ASSERT_TRUE(server.ready());
     server.kill();
     auto app = launch(server.name(), {"--reconnect"});
-    ASSERT_TRUE(app->waitForOutput("Morva is Running =0\n", kStartMs)) << app->output() << app->errors();
+    ASSERT_TRUE(app->waitForOutput("encAdd[63]=", kStartMs)) << app->output() << app->errors();
     ASSERT_TRUE(probe.find(kTitle, kStartMs).has_value()) << app->errors();
+    EXPECT_EQ(app->output().find("Morva is Running"), std::string::npos)
+        << "a running line before any server";
     ASSERT_TRUE(server.restart());
     EXPECT_TRUE(app->waitForOutput("Rejoined the JACK server as 'peakwatch'", 2000)) << app->output();
+    EXPECT_TRUE(app->waitForOutput("Morva is Running =1\n", 2000)) << app->output();
     ScopedDefaultServer use(server.name());
     JackTestClient observer(jacktest::uniqueClientName("dg_late_observer"), 0, 0);
     EXPECT_EQ(jacktest::ports(observer.handle(), "^peakwatch:").size(), 128u);

@@ -55,7 +55,7 @@ TEST_P(Readings, CountExcursionsAndLatch) {
     for (std::size_t i = 0; i < GetParam().readings.size(); ++i) {
         levels[3] = GetParam().readings[i].now;
         highest[3] = GetParam().readings[i].highest;
-        latch.update(levels, highest, true, readingTime(i));
+        latch.update(levels, highest, true, true, readingTime(i));
     }
     EXPECT_EQ(latch.levelNow(3), GetParam().readings.back().now);
     EXPECT_EQ(latch.overCount(3), GetParam().overs);
@@ -116,17 +116,40 @@ TEST(OverLatch, TheStartUpFallNeverLatches) {
     for (float v : {0.0f, -10.0f, -25.0f, -40.0f}) {
         levels.fill(v);
         levels[5] = std::max(v, -5.0f); // a speaker whose signal keeps it at -5 dB
-        latch.update(levels, levels, false, kStart);
+        latch.update(levels, levels, false, false, kStart);
     }
     EXPECT_EQ(latch.overCount(5), 0);
     EXPECT_EQ(latch.highestSinceReset(5), -5.0f) << "the fall's 0 dB is no highest";
     EXPECT_EQ(latch.highestSinceReset(9), -40.0f);
-    latch.update(levels, levels, true, kStart);
+    latch.update(levels, levels, true, true, kStart);
     EXPECT_EQ(latch.overCount(5), 1);
     EXPECT_EQ(latch.overCount(9), 0);
     EXPECT_EQ(latch.record()[5].first, kStart);
     EXPECT_GE(OverLatch::startSweepFor(-30.0f), std::chrono::milliseconds(375));
+    EXPECT_LT(OverLatch::startSweepFor(-30.0f), OverLatch::startSweepFor(-70.0f));
     EXPECT_LT(OverLatch::startSweepFor(0.0f), OverLatch::startSweepFor(-30.0f));
+}
+
+// Past the threshold the fall still goes on to the floor: until it has, a speaker's highest is its
+// level, so that the fall's -20 dB of a quarter of a second in is no highest level; a sound then
+// counts as an over, and once the fall has ended its peaks count as the highest.
+TEST(OverLatch, TheStartUpFallIsNoHighestLevelUntilItHasReachedTheFloor) {
+    OverLatch latch;
+    std::array<float, 64> levels;
+    levels.fill(-20.0f);
+    levels[3] = 1.0f; // a sound over the threshold
+    latch.update(levels, levels, true, false, kStart);
+    levels.fill(-60.0f);
+    latch.update(levels, levels, true, false, kStart);
+    EXPECT_EQ(latch.highestSinceReset(0), -60.0f);
+    EXPECT_EQ(latch.overCount(3), 1);
+    levels.fill(-70.0f);
+    levels[0] = -30.0f;
+    latch.update(levels, levels, true, true, kStart);
+    levels[0] = -70.0f;
+    latch.update(levels, levels, true, true, kStart);
+    EXPECT_EQ(latch.highestSinceReset(0), -30.0f);
+    EXPECT_EQ(latch.highestSinceReset(1), -70.0f);
 }
 
 // A reset clears the latch and the highest level, one speaker or all, and keeps the run's count.
@@ -134,13 +157,13 @@ TEST(OverLatch, ResetClearsTheLatchAndTheHighestButNotTheCount) {
     OverLatch latch;
     std::array<float, 64> levels;
     levels.fill(-70.0f);
-    latch.update(levels, levels, true, kStart);
+    latch.update(levels, levels, true, true, kStart);
     levels[1] = 3.0f;
     levels[2] = 1.0f;
-    latch.update(levels, levels, true, kStart);
+    latch.update(levels, levels, true, true, kStart);
     levels[1] = -8.0f;
     levels[2] = -9.0f;
-    latch.update(levels, levels, true, kStart);
+    latch.update(levels, levels, true, true, kStart);
     EXPECT_EQ(latch.highestSinceReset(1), 3.0f);
     EXPECT_EQ(latch.levelNow(1), -8.0f);
     latch.reset(1);
@@ -165,7 +188,7 @@ TEST(OverLatch, TheLatestExcursionEndsWhenTheLevelFallsClear) {
     std::vector<bool> ended;
     for (std::size_t i = 0; i < speaker7.size(); ++i) {
         levels[7] = speaker7[i];
-        latch.update(levels, levels, true, readingTime(i));
+        latch.update(levels, levels, true, true, readingTime(i));
         ended.push_back(latch.latestExcursion(7).ended);
         if (i == 4) {
             const OverLatch::Excursion& first = latch.latestExcursion(7);
@@ -196,7 +219,7 @@ TEST(OverLatch, TruePeaksBetweenQuieterSamplesLatchAndSaySo) {
     std::array<float, 64> truePeaks = levels;
     levels[3] = -3.0f;
     truePeaks[3] = 0.04f;
-    latch.update(levels, truePeaks, true, kStart);
+    latch.update(levels, truePeaks, true, true, kStart);
     EXPECT_TRUE(latch.latched(3));
     EXPECT_EQ(latch.levelNow(3), -3.0f);
     EXPECT_EQ(latch.reading(3), 0.04f);

@@ -52,7 +52,7 @@ void reading(OverLatch& latch, std::size_t n, float db, WallTime at) {
     std::array<float, 64> levels;
     levels.fill(-70.0f);
     levels[n] = db;
-    latch.update(levels, levels, true, at);
+    latch.update(levels, levels, true, true, at);
 }
 
 // A line is written once its excursion ends, after what the file held (another session's lines),

@@ -11,11 +11,14 @@ import time
 
 
 class MeterProcess:
-    def __init__(self, program, arguments, start_seconds=30, window=False, errors=None, open_files=None):
+    def __init__(self, program, arguments, start_seconds=30, window=False, errors=None, open_files=None,
+                 environment_changes=None):
         """window: with its window on the DISPLAY given, started from the build folder that holds
         its pictures; else without a window, and without DISPLAY. errors: where its standard error
-        goes (default: a file error_text reads); open_files: its soft limit of open files."""
+        goes (default: a file error_text reads); open_files: its soft limit of open files;
+        environment_changes: variables set for it."""
         environment = dict(os.environ)
+        environment.update(environment_changes or {})
         if window:
             # In sanitizer builds: the GL driver a window loads leaves allocations behind at exit
             # in code already unloaded, which no suppression can name.

@@ -512,6 +512,58 @@ class OscOfAnOddName(unittest.TestCase):
         self.assertEqual(status, 0, meter.error_text())
 
 
+class RemoteViewsReportOnlySound(unittest.TestCase):
+    """What the remote views say when the meter has heard nothing: at start, while the levels fall
+    from the meter's start-up reading (drawn in the window alone), and without a server."""
+
+    def test_the_start_up_fall_is_reported_as_the_floor(self):
+        if not jack_server_answers():
+            self.skipTest("no JACK server (scripts/test starts one)")
+        osc_messages = []
+        osc = liblo.ServerThread()
+        osc.add_method("/peakwatch/levels", "f" * 64, lambda path, args: osc_messages.append(list(args)))
+        osc.add_method("/peakwatch/over", "ii", lambda path, args: osc_messages.append(("over", args)))
+        osc.start()
+        meter = MeterProcess(APP, ["--web", "127.0.0.1:0", "--osc", "127.0.0.1:%d" % osc.port])
+        try:
+            # The fall lasts about 0.9 s from the meter's start; its first readings come at once.
+            snapshots = []
+            deadline = time.monotonic() + 0.7
+            while time.monotonic() < deadline:
+                with urllib.request.urlopen(meter.url + "levels.json", timeout=5) as answer:
+                    snapshots.append(json.loads(answer.read()))
+                time.sleep(0.02)
+            running = [s for s in snapshots if s["running"]]
+            self.assertTrue(running, snapshots[-1:])
+            for snapshot in running:
+                self.assertEqual(snapshot["levels"], [-70.0] * 64)
+                self.assertEqual(snapshot["highest"], [-70.0] * 64)
+                self.assertEqual(snapshot["bands"], [0] * 64)
+                self.assertEqual(snapshot["overs"], [0] * 64)
+            self.assertTrue(osc_messages)
+            self.assertEqual(osc_messages, [[-70.0] * 64] * len(osc_messages))
+            # Nor is any level of the fall the highest since the last reset once it has ended.
+            time.sleep(1.0)
+            with urllib.request.urlopen(meter.url + "levels.json", timeout=5) as answer:
+                self.assertEqual(json.loads(answer.read())["highest"], [-70.0] * 64)
+        finally:
+            status = meter.stop()
+            osc.stop()
+            self.assertEqual(status, 0, meter.error_text())
+
+    def test_without_a_server_the_levels_are_the_floor(self):
+        absent = {"JACK_DEFAULT_SERVER": "absent_%d" % os.getpid(), "JACK_NO_START_SERVER": "1"}
+        meter = MeterProcess(APP, ["--web", "127.0.0.1:0", "--reconnect"], environment_changes=absent)
+        try:
+            with urllib.request.urlopen(meter.url + "levels.json", timeout=5) as answer:
+                snapshot = json.loads(answer.read())
+            self.assertIs(snapshot["running"], False)
+            self.assertEqual(snapshot["levels"], [-70.0] * 64)
+            self.assertEqual(snapshot["overs"], [0] * 64)
+        finally:
+            self.assertEqual(meter.stop(), 0, meter.error_text())
+
+
 class WebViewOfALayout(unittest.TestCase):
     """A --layout file's speakers and plan, as the window shows them."""
 
