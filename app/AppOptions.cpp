@@ -31,6 +31,9 @@ constexpr std::array kOptions = {
     OptionSpec{"--true-peak", OptionSpec::Kind::flag},
     OptionSpec{"--web-allow-host", OptionSpec::Kind::value},
     OptionSpec{"--verbose", OptionSpec::Kind::flag},
+    OptionSpec{"--over-log", OptionSpec::Kind::value},
+    OptionSpec{"--web-read-only", OptionSpec::Kind::flag},
+    OptionSpec{"--osc-listen", OptionSpec::Kind::value},
     OptionSpec{"--help", OptionSpec::Kind::stop},
     OptionSpec{"-h", OptionSpec::Kind::stop},
 };
@@ -99,12 +102,14 @@ std::optional<std::string> apply(std::string_view name, std::string_view value, 
         }
     } else if (name == "--fullscreen") {
         options.fullscreen = true;
-    } else if (name == "--web" || name == "--osc") {
-        auto address = name == "--web" ? listenAddress(value) : sendAddress(value);
+    } else if (name == "--web" || name == "--osc" || name == "--osc-listen") {
+        auto address = name == "--osc" ? sendAddress(value) : listenAddress(value);
         if (auto* failure = std::get_if<std::string>(&address)) {
             return *failure;
         }
-        (name == "--web" ? options.web : options.osc) = std::get<NetworkAddress>(std::move(address));
+        (name == "--web"   ? options.web
+         : name == "--osc" ? options.osc
+                           : options.oscListen) = std::get<NetworkAddress>(std::move(address));
     } else if (name == "--web-viewers") {
         const auto viewers = wholeNumber(value);
         if (!viewers || *viewers < 1 || *viewers > kMostWebViewers) {
@@ -130,6 +135,13 @@ std::optional<std::string> apply(std::string_view name, std::string_view value, 
             return "the file name is empty";
         }
         options.layoutFile = value;
+    } else if (name == "--over-log") {
+        if (value.empty()) {
+            return "the file name is empty";
+        }
+        options.overLog = value;
+    } else if (name == "--web-read-only") {
+        options.webReadOnly = true;
     }
     return std::nullopt;
 }
@@ -182,26 +194,35 @@ on the command line are relative to the folder it was started in. Close the wind
   --fullscreen      start full screen (F11 switches, Esc leaves)
   --web [ADDRESS:]PORT  serve a live view of the dome for browsers at http://ADDRESS:PORT/
                     (ADDRESS defaults to 127.0.0.1; 0.0.0.0 opens it to the network; PORT 0
-                    takes a free one); also /levels.json and a WebSocket at /levels
+                    takes a free one); also /levels.json, /overs.json (the session's overs),
+                    /history.json?channel=N (its last minute) and a WebSocket at /levels; the
+                    page's "Clear overs" clears the over rings (POST /overs/clear)
   --web-viewers N   the web view's viewers at once, 1..256 (default 32); one more is refused
   --web-allow-host NAME  answer requests for NAME too (a name in the local DNS or a proxy's);
                     the web view answers only its addresses and the machine's own names
+  --web-read-only   refuse the web page's "Clear overs" (POST /overs/clear) with 403
   --osc HOST:PORT   send /NAME/levels (64 floats, dB; with --true-peak the last true peaks,
                     dBTP) and /NAME/over (channel, count) over OSC
+  --osc-listen [HOST:]PORT  receive /NAME/clear over OSC (HOST defaults to 127.0.0.1): no
+                    argument clears every over ring, an int32 N that of in_N
   --no-window       run without a window or display, for --web or --osc alone
   --reconnect       when the JACK server stops (or is not there at start), wait for it and
                     rejoin under the same name with the connections the meter had
   --layout FILE     draw the dome of a loudspeaker layout file (the JSON that ambisonic
                     decoders export) instead of the built-in one: speaker Channel N is in_(N-1)
+  --over-log FILE   append one JSON line per over to FILE as it ends (when it began, channel,
+                    label, highest, unit, duration_ms, client); several meters may share FILE
   --verbose         also print the JACK server's physical ports and the 64 meters' control
                     addresses at start (encAdd[i]='...' lines); without it every line is one
                     event, as fits a journal
   --help            show this text
-Keys: R resets the over rings, D shows every speaker's level, Q the web view's address as a QR
-code, H or ? shows the keys.
+Keys: R resets the over rings, D shows every speaker's level, O lists the speakers that went
+over (when and how often), Q the web view's address as a QR code, H or ? shows the keys.
+SIGUSR1 resets the over rings too (systemctl kill -s USR1 for a service).
 Exit status: 0 after the window is closed (or Ctrl-C or SIGTERM once the JACK client is
 open), 1 when the display, a picture or the web view's address cannot be opened or the JACK
-server shuts the client down (without --reconnect), 2 for a bad option or layout file, 130 or
+server shuts the client down (without --reconnect), 2 for a bad option, layout file or an
+--over-log file that cannot be opened, 130 or
 143 for Ctrl-C or SIGTERM before the JACK client opened.
 )";
 }

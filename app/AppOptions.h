@@ -19,14 +19,17 @@ struct AppOptions {
     unsigned windowWidth = 601;   // the starting size; the scene scales to fit it
     unsigned windowHeight = 451;
     bool fullscreen = false;
-    std::optional<NetworkAddress> web;      // where the web view listens; none: no web view
-    std::optional<NetworkAddress> osc;      // where the levels go over OSC; none: nowhere
-    int webViewers = 32;                    // the web view's viewers at once
-    std::vector<std::string> webAllowHosts; // names the web view answers to besides the machine's own
-    bool noWindow = false;                  // meter without a window, for the web view or OSC alone
-    bool reconnect = false;                 // outlive the server: wait for it and rejoin, instead of exiting
-    std::optional<std::string> layoutFile;  // none: the built-in dome
-    bool verbose = false;                   // the physical ports and the meters' addresses at start
+    std::optional<NetworkAddress> web;       // where the web view listens; none: no web view
+    std::optional<NetworkAddress> osc;       // where the levels go over OSC; none: nowhere
+    int webViewers = 32;                     // the web view's viewers at once
+    std::vector<std::string> webAllowHosts;  // names the web view answers to besides the machine's own
+    bool noWindow = false;                   // meter without a window, for the web view or OSC alone
+    bool reconnect = false;                  // outlive the server: wait for it and rejoin, instead of exiting
+    std::optional<std::string> layoutFile;   // none: the built-in dome
+    std::optional<std::string> overLog;      // the file each excursion is appended to; none: no log
+    bool webReadOnly = false;                // the web view refuses to clear latches
+    std::optional<NetworkAddress> oscListen; // where /NAME/clear is received; none: not received
+    bool verbose = false;                    // the physical ports and the meters' addresses at start
 };
 
 struct AppCommand {

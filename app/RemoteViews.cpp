@@ -2,6 +2,7 @@
 
 #include "dome/MeterLayout.h"
 #include "osc/OscAddress.h"
+#include "osc/OscClearReceiver.h"
 #include "osc/OscSender.h"
 #include "painting/LayoutPlan.h"
 #include "processing/MeterKernels.h"
@@ -118,15 +119,16 @@ LevelSnapshot silence(bool running, const std::array<float, 64>& levelsDb) {
 } // namespace
 
 std::unique_ptr<RemoteViews> RemoteViews::start(const AppOptions& options, const std::string& clientName,
-                                                const MeterPlacement& placement) {
+                                                const MeterPlacement& placement, LatchClears& clears) {
     std::unique_ptr<RemoteViews> views(new RemoteViews);
     // Until the reading loop's first turn, a viewer that comes at once reads this.
     views->fExchange.offer(silence(false, {}));
     if (options.web) {
         try {
+            const ViewLayout layout = windowLayout(placement);
             views->fWeb = std::make_unique<WebServer>(
-                options.web->host, options.web->port,
-                WebContent(clientName, windowLayout(placement), views->fExchange),
+                options.web->host, options.web->port, WebContent(clientName, layout, views->fExchange),
+                OverRoutes(layout, {views->fExchange, views->fHistory, clears}, options.webReadOnly),
                 static_cast<std::size_t>(options.webViewers), options.webAllowHosts);
         } catch (const std::runtime_error& error) {
             std::cerr << "domeGauge64: --web: cannot listen on " << options.web->host << ":"
@@ -158,13 +160,33 @@ std::unique_ptr<RemoteViews> RemoteViews::start(const AppOptions& options, const
         std::cout << "OSC: /" << oscAddressPart(clientName) << "/levels and /" << oscAddressPart(clientName)
                   << "/over to " << options.osc->host << ":" << options.osc->port << std::endl;
     }
+    if (options.oscListen) {
+        try {
+            views->fOscClears = std::make_unique<OscClearReceiver>(
+                options.oscListen->host, options.oscListen->port, oscAddressPart(clientName), clears);
+        } catch (const std::runtime_error& error) {
+            std::cerr << "domeGauge64: --osc-listen: " << error.what() << std::endl;
+            return nullptr;
+        }
+        std::cout << "OSC: " << views->fOscClears->path() << " received on " << options.oscListen->host << ":"
+                  << views->fOscClears->port() << std::endl;
+    }
     return views;
 }
 
-RemoteViews::~RemoteViews() = default;
+RemoteViews::~RemoteViews() {
+    if (fOscClears) {
+        const std::uint64_t ignored = fOscClears->stop();
+        if (ignored > 0) {
+            std::cerr << "domeGauge64: --osc-listen: ignored " << ignored << " messages that were no "
+                      << fOscClears->path() << std::endl;
+        }
+    }
+}
 
 void RemoteViews::publish(const DomeScene& scene, const std::array<float, 64>& levelsDb,
-                          const OverLatch& overs, Clock::time_point now) {
+                          const std::array<float, 64>& highestDb, const OverLatch& overs,
+                          Clock::time_point now) {
     if (scene.running && !fWasRunning) {
         // From the meter's start-up reading down to the floor, as the over latch reckons the fall.
         fFallEnds = now + OverLatch::startSweepFor(kMeterFloorDb);
@@ -173,6 +195,12 @@ void RemoteViews::publish(const DomeScene& scene, const std::array<float, 64>& l
     if (!scene.running || now < fFallEnds) {
         fExchange.offer(silence(scene.running, levelsDb));
         return;
+    }
+    fHistory.record(now, highestDb);
+    const OverRecord record = overs.record();
+    if (record != fRecord) {
+        fRecord = record;
+        ++fRecordChanges;
     }
     LevelSnapshot snapshot;
     snapshot.running = scene.running;
@@ -185,5 +213,7 @@ void RemoteViews::publish(const DomeScene& scene, const std::array<float, 64>& l
         snapshot.latest[n] = overs.reading(n);
         snapshot.overs[n] = overs.latched(n) ? overs.overCount(n) : 0;
     }
+    snapshot.record = fRecord;
+    snapshot.recordChanges = fRecordChanges;
     fExchange.offer(snapshot);
 }

@@ -3,6 +3,7 @@
 #include "app/RemoteViews.h"
 #include "audio/PipeWireJack.h"
 #include "audio/jackaudio.h"
+#include "cli/ClearSignal.h"
 #include "cli/JackNames.h"
 #include "cli/StopSignals.h"
 #include "display/DomeInteraction.h"
@@ -23,6 +24,7 @@
 #include "reading/LevelReader.h"
 #include "reading/MeterFacade.h"
 #include "reading/OverLatch.h"
+#include "reading/OverLog.h"
 #include "reading/PeakHold.h"
 #include "session/InputConnector.h"
 #include "session/ServerRejoin.h"
@@ -172,9 +174,26 @@ std::string startMeter(const AppOptions& options, StopSignals& stopSignals,
     return given.empty() ? asked : given;
 }
 
+// What the session does with its overs besides showing them; shared by the reading loops.
+struct OverKeeping {
+    LatchClears& clears;          // asked for from elsewhere than the window
+    std::unique_ptr<OverLog> log; // none without --over-log
+
+    // After each update of the latches.
+    void turn(OverLatch& overs) {
+        overs.resetChannels(clears.take());
+        if (log) {
+            log->update(overs);
+        }
+    }
+};
+
 // Stops the meter, says which speakers went over and that it stopped, and closes the JACK client.
-void stopMeter(const OverLatch& overs) {
+void stopMeter(const OverLatch& overs, OverKeeping& keeping) {
     gMorva->stop();
+    if (keeping.log) {
+        keeping.log->finish(overs);
+    }
     std::cout << overs.report();
     gRunningLine.show(gMorva->isRunning());
     delete gMorva;
@@ -191,11 +210,15 @@ LevelReader levelReaderFor(const AppOptions& options, const MeterPlacement& plac
 
 // For a rack machine without a display: the levels are read for the remote views alone, until a
 // stop signal comes.
-int runWithoutWindow(const AppOptions& options, const MeterPlacement& placement, StopSignals& stopSignals) {
+int runWithoutWindow(const AppOptions& options, const MeterPlacement& placement, StopSignals& stopSignals,
+                     OverKeeping& keeping) {
     std::optional<ServerRejoin> rejoin;
     const std::string clientName = startMeter(options, stopSignals, rejoin);
+    if (keeping.log) {
+        keeping.log->runsAs(clientName);
+    }
     OverLatch overs(options.overThresholdDb, options.truePeak);
-    std::unique_ptr<RemoteViews> views = RemoteViews::start(options, clientName, placement);
+    std::unique_ptr<RemoteViews> views = RemoteViews::start(options, clientName, placement, keeping.clears);
     const bool started = views != nullptr;
     if (started) {
         LevelReader levels = levelReaderFor(options, placement);
@@ -214,17 +237,19 @@ int runWithoutWindow(const AppOptions& options, const MeterPlacement& placement,
             }
             const DomeScene scene = levels.read(*gMorva, now, levelsDb, highestDb);
             if (scene.running) {
-                overs.update(levelsDb, highestDb, now >= sweepEnds, now >= fallEnds);
+                overs.update(levelsDb, highestDb, now >= sweepEnds, now >= fallEnds, wallNow());
             }
-            views->publish(scene, levelsDb, overs, now);
+            keeping.turn(overs);
+            views->publish(scene, levelsDb, highestDb, overs, now);
         } while (!stopSignals.wait(kTurnMs));
         views.reset();
     }
-    stopMeter(overs);
+    stopMeter(overs, keeping);
     return started ? 0 : 1;
 }
 
-int runWithWindow(const AppOptions& options, const MeterPlacement& placement, StopSignals& stopSignals) {
+int runWithWindow(const AppOptions& options, const MeterPlacement& placement, StopSignals& stopSignals,
+                  OverKeeping& keeping) {
     DisplayConnection displayCheck = openDisplay();
     if (!displayCheck) {
         return 1;
@@ -260,12 +285,15 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
     std::optional<ServerRejoin> rejoin;
     const std::string clientName = startMeter(options, stopSignals, rejoin);
     dome.setTitle(titleFor(clientName));
+    if (keeping.log) {
+        keeping.log->runsAs(clientName);
+    }
     DomeInteraction interaction(options.overThresholdDb, Clock::now(), placement, options.truePeak);
     std::unique_ptr<RemoteViews> views;
-    if (options.web || options.osc) {
-        views = RemoteViews::start(options, clientName, placement);
+    if (options.web || options.osc || options.oscListen) {
+        views = RemoteViews::start(options, clientName, placement, keeping.clears);
         if (!views) {
-            stopMeter(interaction.overs());
+            stopMeter(interaction.overs(), keeping);
             return 1;
         }
     }
@@ -321,7 +349,7 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
         }
         if (closeRequested) {
             views.reset();
-            stopMeter(interaction.overs());
+            stopMeter(interaction.overs(), keeping);
             window.close();
             break;
         }
@@ -336,9 +364,10 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
         if (scene.running) {
             interaction.update(levelsDb, highestDb, scene.bands, now);
         }
+        keeping.turn(interaction.overs());
         interaction.describe(scene);
         if (views) {
-            views->publish(scene, levelsDb, interaction.overs(), now);
+            views->publish(scene, levelsDb, highestDb, interaction.overs(), now);
         }
         if (pacer.shouldDraw(now, frameWanted || scene != shown)) {
             const auto drawWhole = [&] {
@@ -378,6 +407,15 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
     return 0;
 }
 
+// Each speaker's label as the plan shows it, for the log's lines.
+std::array<std::string, 64> speakerLabels(const MeterPlacement& placement) {
+    std::array<std::string, 64> labels;
+    for (std::size_t n = 0; n < labels.size(); ++n) {
+        labels[n] = placement[n] ? std::to_string(placement[n]->number) : std::to_string(n);
+    }
+    return labels;
+}
+
 // The installed launcher and scripts/run name the folder that holds images/ in DOMEGAUGE_DATA_DIR
 // instead of changing into it, so that a relative path on the command line means the caller's
 // folder; the program enters it only once every option that names a file has been read.
@@ -398,6 +436,9 @@ bool enterDataFolder() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before any thread starts, so that none but its own takes the signal.
+    LatchClears clears;
+    ClearSignal clearSignal([&clears] { clears.clearAll(); });
     // Once the JACK client opens, Ctrl-C or a TERM ends the program like a close request, so that
     // the client is closed cleanly instead of dying in the middle of a cycle, which stalls the
     // server for seconds; before, they end it at once.
@@ -427,6 +468,15 @@ int main(int argc, char** argv) {
     if (!enterDataFolder()) {
         return 1;
     }
-    return command.options.noWindow ? runWithoutWindow(command.options, placement, stopSignals)
-                                    : runWithWindow(command.options, placement, stopSignals);
+    OverKeeping keeping{clears, nullptr};
+    if (command.options.overLog) {
+        std::string failure;
+        keeping.log = OverLog::open(*command.options.overLog, speakerLabels(placement), failure);
+        if (!keeping.log) {
+            std::cerr << "domeGauge64: --over-log: " << failure << std::endl;
+            return AppCommand::kBadOptionStatus;
+        }
+    }
+    return command.options.noWindow ? runWithoutWindow(command.options, placement, stopSignals, keeping)
+                                    : runWithWindow(command.options, placement, stopSignals, keeping);
 }

@@ -3,7 +3,9 @@
 #include "dome/SpeakerHit.h"
 #include "processing/MeterKernels.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -40,6 +42,9 @@ DomeInteraction::WindowRequest DomeInteraction::handle(const sf::Event& event,
             break;
         case sf::Keyboard::Q:
             fQrCode = !fQrCode;
+            break;
+        case sf::Keyboard::O:
+            fOverList = !fOverList;
             break;
         case sf::Keyboard::F11:
             return WindowRequest::toggleFullscreen;
@@ -78,8 +83,22 @@ DomeInteraction::WindowRequest DomeInteraction::handle(const sf::Event& event,
 
 void DomeInteraction::update(const std::array<float, 64>& levelsDb, const std::array<float, 64>& highestDb,
                              const std::array<int, 64>& bands, Clock::time_point now) {
-    fOvers.update(levelsDb, highestDb, now >= fSweepEnds, now >= fFallEnds);
+    fOvers.update(levelsDb, highestDb, now >= fSweepEnds, now >= fFallEnds, wallNow());
     fBands = bands;
+}
+
+void DomeInteraction::describeOverList(DomeScene& scene) const {
+    std::vector<std::size_t> speakers(OverLatch::kSpeakers);
+    std::iota(speakers.begin(), speakers.end(), 0);
+    std::erase_if(speakers, [this](std::size_t n) { return fOvers.overCount(n) == 0 || !fPlacement[n]; });
+    // The most recent first; a tie (one reading over on two speakers) in channel order.
+    std::stable_sort(speakers.begin(), speakers.end(), [this](std::size_t a, std::size_t b) {
+        return fOvers.latestExcursion(a).start > fOvers.latestExcursion(b).start;
+    });
+    for (std::size_t n : speakers) {
+        scene.overs.push_back({fPlacement[n]->number, fOvers.overCount(n), tenths(fOvers.highestOver(n)),
+                               clockLocalTime(fOvers.latestExcursion(n).start), fOvers.latched(n)});
+    }
 }
 
 void DomeInteraction::describe(DomeScene& scene) const {
@@ -96,6 +115,13 @@ void DomeInteraction::describe(DomeScene& scene) const {
         scene.hovered = static_cast<int>(*speaker);
         scene.hoveredNowTenths = tenths(fOvers.levelNow(*speaker));
         scene.hoveredHighestTenths = tenths(fOvers.highestSinceReset(*speaker));
+        if (fOvers.overCount(*speaker) > 0) {
+            scene.hoveredLastOver = clockLocalTime(fOvers.latestExcursion(*speaker).start);
+        }
+    }
+    scene.overList = fOverList;
+    if (fOverList) {
+        describeOverList(scene);
     }
     scene.readouts = fReadouts;
     scene.truePeak = fOvers.truePeak();

@@ -32,13 +32,16 @@ public:
     void update(const std::array<float, 64>& levelsDb, const std::array<float, 64>& highestDb,
                 const std::array<int, 64>& bands, Clock::time_point now);
 
-    // Adds the over rings, the hover panel, the readouts, the help and the QR code to a scene.
+    // Adds the over rings, the hover panel, the readouts, the over list, the help and the QR code to
+    // a scene.
     void describe(DomeScene& scene) const;
 
     const OverLatch& overs() const { return fOvers; }
+    OverLatch& overs() { return fOvers; }
 
 private:
     void pointAt(sf::Vector2i pixel, const sf::RenderWindow& window);
+    void describeOverList(DomeScene& scene) const;
 
     const MeterPlacement& fPlacement;
     OverLatch fOvers;
@@ -50,4 +53,5 @@ private:
     bool fReadouts = false;
     bool fHelp = false;
     bool fQrCode = false;
+    bool fOverList = false;
 };

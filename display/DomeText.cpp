@@ -16,6 +16,8 @@ constexpr float kPanelPadding = 6.0f;
 // Beside the speaker, clear of its symbol and of a quiet mark.
 constexpr float kPanelGap = 12.0f;
 constexpr float kSceneMargin = 2.0f;
+// The over list's lines that fit the scene's height at the panels' size, beside its heading.
+constexpr std::size_t kOverListLines = 24;
 
 const sf::Color kPlate(40, 50, 70);
 const sf::Color kPlateEdge(110, 140, 180);
@@ -40,6 +42,9 @@ void DomeText::draw(sf::RenderTarget& target, const DomeScene& scene) {
     }
     if (scene.readouts) {
         drawReadouts(target, scene);
+    }
+    if (scene.overList) {
+        drawOverList(target, scene);
     }
     if (scene.hovered >= 0) {
         drawHoverPanel(target, scene);
@@ -79,7 +84,8 @@ void DomeText::drawHoverPanel(sf::RenderTarget& target, const DomeScene& scene) 
     const MeterPosition& p = speaker.at;
     const std::string lines = "speaker " + std::to_string(speaker.number) + "\nnow " +
                               tenthsText(scene.hoveredNowTenths) + "\nhighest " +
-                              tenthsText(scene.hoveredHighestTenths, scene.truePeak ? "dBTP" : "dB");
+                              tenthsText(scene.hoveredHighestTenths, scene.truePeak ? "dBTP" : "dB") +
+                              (scene.hoveredLastOver.empty() ? "" : "\nlast over " + scene.hoveredLastOver);
     // Right of the speaker, or left of it in the scene's right half, where there is room.
     const bool left = p.x > kWindowWidth / 2.0f;
     drawPanel(target, {left ? p.x - kPanelGap : p.x + kPanelGap, p.y},
@@ -89,13 +95,29 @@ void DomeText::drawHoverPanel(sf::RenderTarget& target, const DomeScene& scene) 
 void DomeText::drawHelp(sf::RenderTarget& target) {
     drawPanel(target, {kWindowWidth / 2.0f, 120.0f}, Anchor::centredOn,
               "R   reset every over ring\nclick   reset one speaker's ring\nD   every speaker's level\n"
-              "Q   the web view's address as a QR code\nH or ?   these keys\nF11   full screen (Esc leaves)");
+              "O   the speakers that went over, and when\nQ   the web view's address as a QR code\n"
+              "H or ?   these keys\nF11   full screen (Esc leaves)");
 }
 
 void DomeText::drawQrCaption(sf::RenderTarget& target) {
     drawPanel(target, {kWindowWidth / 2.0f, kWindowHeight - 18.0f}, Anchor::centredOn,
               fWebAddress.empty() ? "no web view: start the meter with --web PORT"
                                   : "web view: " + fWebAddress);
+}
+void DomeText::drawOverList(sf::RenderTarget& target, const DomeScene& scene) {
+    std::string lines = scene.overs.empty() ? "no speaker went over" : "overs, the most recent first";
+    const std::size_t shown = std::min(scene.overs.size(), kOverListLines);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const OverLine& over = scene.overs[i];
+        lines += "\nspeaker " + std::to_string(over.speaker) + "   " + std::to_string(over.count) +
+                 (over.count == 1 ? " time" : " times") + "   highest " +
+                 tenthsText(over.highestTenths, scene.truePeak ? "dBTP" : "dB") + "   last " + over.last +
+                 (over.latched ? "   latched" : "");
+    }
+    if (scene.overs.size() > shown) {
+        lines += "\nand " + std::to_string(scene.overs.size() - shown) + " more";
+    }
+    drawPanel(target, {kWindowWidth / 2.0f, kWindowHeight / 2.0f}, Anchor::centredOn, lines);
 }
 
 void DomeText::drawPanel(sf::RenderTarget& target, sf::Vector2f at, Anchor anchor, const sf::String& lines) {

@@ -1,5 +1,5 @@
-// The text over the dome: the panel of the speaker under the mouse, every speaker's level when
-// asked for, and the keys. Drawn with DejaVu Sans, found through fontconfig.
+// The text over the dome: the panel of the speaker under the mouse, every speaker's level and the
+// over list when asked for, and the keys. Drawn with DejaVu Sans, found through fontconfig.
 #pragma once
 
 #include "dome/MeterPlacement.h"
@@ -28,6 +28,7 @@ public:
 private:
     void drawReadouts(sf::RenderTarget& target, const DomeScene& scene);
     void drawHoverPanel(sf::RenderTarget& target, const DomeScene& scene);
+    void drawOverList(sf::RenderTarget& target, const DomeScene& scene);
     void drawHelp(sf::RenderTarget& target);
     void drawQrCaption(sf::RenderTarget& target);
     // Where a panel goes: beside a point (right or left of it), or centred on it.

@@ -14,12 +14,13 @@ constexpr float kLargestHalf = 64.0f;
 // A scaled scene's pictures are smoothed, which reaches a pixel beyond their edge.
 constexpr int kSmoothingMargin = 2;
 
-// Text and the panels over the plan may reach anywhere in the window: such a change is drawn whole.
-bool overlayDiffers(const DomeScene& a, const DomeScene& b) {
-    return a.running != b.running || a.qrCode != b.qrCode || a.truePeak != b.truePeak ||
-           a.hovered != b.hovered || a.hoveredNowTenths != b.hoveredNowTenths ||
-           a.hoveredHighestTenths != b.hoveredHighestTenths || a.readouts != b.readouts ||
-           a.wholeDb != b.wholeDb || a.help != b.help;
+// Text and the panels over the plan may reach anywhere in the window: a change to anything but the
+// marks and rings is drawn whole.
+bool overlayDiffers(DomeScene a, DomeScene b) {
+    a.bands = b.bands = {};
+    a.held = b.held = {};
+    a.over = b.over = {};
+    return !(a == b);
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 // What the meter shows at one moment, as its remote views (web page, OSC) take it.
 #pragma once
 
+#include "live/OverRecord.h"
+
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 struct LevelSnapshot {
     static constexpr std::size_t kMeters = 64;
@@ -15,6 +18,8 @@ struct LevelSnapshot {
     std::array<int, kMeters> overs{};     // its over latch's count, 0 while not latched
     std::array<float, kMeters> latest{};  // its last reading: the highest since the reading before
     bool truePeak = false;                // highest and latest (and the overs) are true peaks, in dBTP
+    OverRecord record{};                  // the session's overs
+    std::uint64_t recordChanges = 0;      // how often the record changed: a viewer's cue to fetch it
 
     bool operator==(const LevelSnapshot&) const = default;
 };

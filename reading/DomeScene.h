@@ -2,6 +2,19 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <vector>
+
+// One line of the over list: a speaker that went over this session.
+struct OverLine {
+    int speaker = 0;       // the number its plan gives it
+    int count = 0;         // its separate excursions
+    int highestTenths = 0; // the highest of them, in tenths of a dB
+    std::string last;      // the local time its last began, "HH:MM:SS"
+    bool latched = false;  // its over ring is on
+
+    bool operator==(const OverLine&) const = default;
+};
 
 struct DomeScene {
     std::array<int, 64> bands{}; // each meter's band, 0 for no mark
@@ -12,8 +25,11 @@ struct DomeScene {
     int hovered = -1;
     int hoveredNowTenths = 0;
     int hoveredHighestTenths = 0;
+    std::string hoveredLastOver;   // its last over's local time, "HH:MM:SS"; empty: none
     bool readouts = false;         // every speaker's level beside it, in whole dB:
     std::array<int, 64> wholeDb{}; // filled only while shown
+    bool overList = false;         // the over list (O), the most recent first:
+    std::vector<OverLine> overs;   // filled only while shown
     bool help = false;             // the keys
     bool qrCode = false;           // the web view's address as a QR code, over everything
     bool running = false;          // audio runs: marks are shown, the no-server note is not

@@ -20,7 +20,8 @@ std::chrono::milliseconds OverLatch::startSweepFor(float thresholdDb) {
 }
 
 void OverLatch::update(const std::array<float, kSpeakers>& levelsDb,
-                       const std::array<float, kSpeakers>& highestDb, bool startSweepOver, bool fallOver) {
+                       const std::array<float, kSpeakers>& highestDb, bool startSweepOver, bool fallOver,
+                       WallTime now) {
     const bool fallJustEnded = fallOver && !fFallOver;
     fFallOver = fallOver;
     for (std::size_t n = 0; n < kSpeakers; ++n) {
@@ -40,15 +41,18 @@ void OverLatch::update(const std::array<float, kSpeakers>& levelsDb,
                               : fallJustEnded ? highest
                                               : std::max(s.highestSinceReset, highest);
         if (highest >= fThresholdDb - kReadingToleranceDb) {
-            if (!s.above) {
+            if (s.overs == 0 || s.latest.ended) {
                 ++s.overs;
-                s.highestOver = highest;
+                s.highestOver = s.overs == 1 ? highest : s.highestOver;
+                s.first = s.overs == 1 ? now : s.first;
+                s.latest = Excursion{now, now, highest, false};
             }
             s.highestOver = std::max(s.highestOver, highest);
-            s.above = true;
+            s.latest.highest = std::max(s.latest.highest, highest);
+            s.latest.lastOver = now;
             s.latched = true;
-        } else if (highest < fThresholdDb - kEndOfExcursionDb) {
-            s.above = false;
+        } else if (highest < fThresholdDb - kEndOfExcursionDb && s.overs > 0) {
+            s.latest.ended = true;
         }
     }
 }
@@ -72,6 +76,23 @@ void OverLatch::resetAll() {
     }
 }
 
+void OverLatch::resetChannels(std::uint64_t channels) {
+    for (std::size_t n = 0; n < kSpeakers; ++n) {
+        if (channels & (std::uint64_t{1} << n)) {
+            reset(n);
+        }
+    }
+}
+
+OverRecord OverLatch::record() const {
+    OverRecord record;
+    for (std::size_t n = 0; n < kSpeakers; ++n) {
+        const Speaker& s = fSpeakers[n];
+        record[n] = {s.overs, s.highestOver, s.first, s.latest.start, s.latched};
+    }
+    return record;
+}
+
 std::string OverLatch::report() const {
     std::string lines;
     for (std::size_t n = 0; n < kSpeakers; ++n) {
@@ -80,7 +101,8 @@ std::string OverLatch::report() const {
             continue;
         }
         lines += "over: in_" + std::to_string(n) + ": " + std::to_string(s.overs) + " times, highest " +
-                 signedTenths(s.highestOver) + " " + unit() + "\n";
+                 signedTenths(s.highestOver) + " " + unit() + ", first " + isoLocalTime(s.first) + ", last " +
+                 isoLocalTime(s.latest.start) + "\n";
     }
     return lines;
 }

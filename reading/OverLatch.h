@@ -1,11 +1,15 @@
-// Per speaker: whether its level went over the over threshold, latched until reset, how often, its
-// level now and the highest since the last reset. The display loop owns it and feeds it one
+// Per speaker: whether its level went over the over threshold, latched until reset, how often and
+// when, its level now and the highest since the last reset. The display loop owns it and feeds it one
 // reading of every speaker per turn; other views read it from that thread between turns.
 #pragma once
+
+#include "live/LocalTime.h"
+#include "live/OverRecord.h"
 
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 class OverLatch {
@@ -30,8 +34,9 @@ public:
     // and that fall is no signal, neither an over nor a highest level: readings count for overs once
     // `startSweepOver` (the fall has passed below the threshold) and for the highest level once
     // `fallOver` (it has reached the floor). Until then each speaker's highest is simply its level.
+    // `now` is the wall clock at the reading, which the record's times come from.
     void update(const std::array<float, kSpeakers>& levelsDb, const std::array<float, kSpeakers>& highestDb,
-                bool startSweepOver, bool fallOver);
+                bool startSweepOver, bool fallOver, WallTime now);
 
     // How long the start-up fall takes to pass below `thresholdDb`, with a margin for the first
     // readings of the levels after the audio starts.
@@ -52,12 +57,27 @@ public:
     // The highest reading of the run at or above the threshold; meaningful when overCount(n) > 0.
     float highestOver(std::size_t n) const { return fSpeakers[n].highestOver; }
 
+    // The speaker's latest excursion: when it began, the last reading still over, its highest, and
+    // whether the level has left it. Meaningful when overCount(n) > 0.
+    struct Excursion {
+        WallTime start{};
+        WallTime lastOver{};
+        float highest = 0.0f;
+        bool ended = false;
+    };
+    const Excursion& latestExcursion(std::size_t n) const { return fSpeakers[n].latest; }
+
+    // Every speaker's overs since the start, latches included.
+    OverRecord record() const;
+
     // Clears the latch and restarts the highest level from the level now.
     void reset(std::size_t n);
     void resetAll();
+    // Resets the speakers whose bits are set, bit N for speaker N.
+    void resetChannels(std::uint64_t channels);
 
-    // One line per speaker that went over, in channel order, "over: in_N: K times, highest +X.X dB"
-    // ("dBTP" for true peaks).
+    // One line per speaker that went over, in channel order, "over: in_N: K times, highest +X.X dB,
+    // first <time>, last <time>" ("dBTP" for true peaks), times in local ISO 8601 to the millisecond.
     std::string report() const;
 
     // A level in dB with its sign and one decimal, as the display writes levels ("+0.0", "-12.5").
@@ -71,7 +91,8 @@ private:
         float highestOver = 0.0f;
         int overs = 0;
         bool latched = false;
-        bool above = false;
+        WallTime first{};
+        Excursion latest;
     };
 
     float fThresholdDb;

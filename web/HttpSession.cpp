@@ -32,11 +32,11 @@ std::optional<http::status> statusForReadError(beast::error_code error) {
 
 HttpSession::HttpSession(boost::asio::ip::tcp::socket&& socket, std::unique_ptr<AddressShares::Share> share,
                          std::unique_ptr<ConnectionSlots::Slot> slot, const WebContent& content,
-                         const HostCheck& hosts, ViewerHub& viewers)
+                         OverRoutes& overs, const HostCheck& hosts, ViewerHub& viewers)
     : fStream(std::move(socket)), fBuffer(weblimits::kHeaderBytes + weblimits::kBodyBytes),
       fShare(std::move(share)), fSlot(std::move(slot)),
       fEnd(std::chrono::steady_clock::now() + weblimits::kConnectionLifetime), fContent(content),
-      fHosts(hosts), fViewers(viewers) {}
+      fOvers(overs), fHosts(hosts), fViewers(viewers) {}
 
 void HttpSession::readRequest() {
     fParser.emplace();
@@ -68,6 +68,11 @@ void HttpSession::onRequest(beast::error_code error) {
     if (beast::websocket::is_upgrade(request) &&
         WebContent::pathOf(request.target()) == WebContent::kViewerPath) {
         upgrade(request);
+        return;
+    }
+    if (OverRoutes::handles(request)) {
+        beast::error_code ignored;
+        reply(fOvers.respond(request, fStream.socket().remote_endpoint(ignored).address()));
         return;
     }
     reply(fContent.respond(request));

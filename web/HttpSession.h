@@ -6,6 +6,7 @@
 #include "web/AddressShares.h"
 #include "web/ConnectionSlots.h"
 #include "web/HostCheck.h"
+#include "web/OverRoutes.h"
 #include "web/ViewerHub.h"
 #include "web/WebContent.h"
 
@@ -22,7 +23,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
     // `share`: its peer's, passed on to a viewer it becomes; `slot`: its place among plain connections.
     HttpSession(boost::asio::ip::tcp::socket&& socket, std::unique_ptr<AddressShares::Share> share,
-                std::unique_ptr<ConnectionSlots::Slot> slot, const WebContent& content,
+                std::unique_ptr<ConnectionSlots::Slot> slot, const WebContent& content, OverRoutes& overs,
                 const HostCheck& hosts, ViewerHub& viewers);
 
     void start() { readRequest(); }
@@ -41,6 +42,7 @@ private:
     std::unique_ptr<ConnectionSlots::Slot> fSlot;
     std::chrono::steady_clock::time_point fEnd; // of its lifetime
     const WebContent& fContent;
+    OverRoutes& fOvers;
     const HostCheck& fHosts;
     ViewerHub& fViewers;
     std::optional<WebContent::Response> fResponse; // kept alive while it is written

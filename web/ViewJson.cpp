@@ -37,6 +37,7 @@ std::string levelsJson(const std::string& clientName, const LevelSnapshot& snaps
         {"highest", decibels(snapshot.highest)},
         {"highest_unit", snapshot.truePeak ? "dBTP" : "dB"},
         {"age", seconds},
+        {"record", snapshot.recordChanges},
     };
     // Replacement instead of an exception: a client name is the user's bytes, and need not be UTF-8.
     return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

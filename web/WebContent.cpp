@@ -102,6 +102,10 @@ WebContent::Response WebContent::respond(const Request& request) const {
     return answer(request, contentTypeOf(path), std::string(file->bytes));
 }
 
+WebContent::Response WebContent::jsonAnswer(const Request& request, std::string body) {
+    return answer(request, "application/json", std::move(body));
+}
+
 WebContent::Response WebContent::status(http::status code, unsigned version, bool keepAlive) {
     Response response(code, version);
     response.set(http::field::server, "domeGauge64");

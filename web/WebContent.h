@@ -29,6 +29,9 @@ public:
     // The same when the state differs from `seen`, which then becomes the state; else nothing.
     std::optional<std::string> changedLevels(LevelSnapshot& seen) const;
 
+    // A JSON answer to `request`, with the headers every answer here carries.
+    static Response jsonAnswer(const Request& request, std::string body);
+
     // A bare status answer (400, 404, 503, ...) with a one-line text body.
     static Response status(boost::beast::http::status code, unsigned version, bool keepAlive);
 

@@ -23,9 +23,9 @@ net::ip::address listening(const std::string& address) {
 
 } // namespace
 
-WebServer::WebServer(const std::string& address, unsigned short port, WebContent content, std::size_t viewers,
-                     const std::vector<std::string>& allowedHosts)
-    : fContent(std::move(content)), fHosts(listening(address), allowedHosts),
+WebServer::WebServer(const std::string& address, unsigned short port, WebContent content, OverRoutes overs,
+                     std::size_t viewers, const std::vector<std::string>& allowedHosts)
+    : fContent(std::move(content)), fOvers(std::move(overs)), fHosts(listening(address), allowedHosts),
       fBudget(connectionBudgetNow(viewers, weblimits::kConnections)), fViewers(fBudget.viewers),
       fConnections(fBudget.connections), fShares(weblimits::kConnectionsPerAddress), fAcceptor(fNetwork),
       fAcceptPause(fNetwork), fFrameTimer(fNetwork) {
@@ -73,7 +73,7 @@ void WebServer::acceptNext() {
         auto slot = share ? fConnections.take() : nullptr;
         if (slot) {
             std::make_shared<HttpSession>(std::move(socket), std::move(share), std::move(slot), fContent,
-                                          fHosts, fViewers)
+                                          fOvers, fHosts, fViewers)
                 ->start();
         }
         // Else the socket closes as it goes out of scope: too many are open already, from its

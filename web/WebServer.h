@@ -6,6 +6,7 @@
 #include "web/ConnectionBudget.h"
 #include "web/ConnectionSlots.h"
 #include "web/HostCheck.h"
+#include "web/OverRoutes.h"
 #include "web/ViewerHub.h"
 #include "web/WebContent.h"
 
@@ -22,10 +23,11 @@ class WebServer {
 public:
     // Listens on address:port (port 0: a free one) and starts serving, to at most `viewers`
     // WebSocket viewers at once (fewer when the open-file limit leaves less room), answering
-    // requests that name this machine or one of `allowedHosts` (HostCheck.h). Throws
-    // std::runtime_error with the reason when the address cannot be listened on.
-    WebServer(const std::string& address, unsigned short port, WebContent content, std::size_t viewers,
-              const std::vector<std::string>& allowedHosts);
+    // requests that name this machine or one of `allowedHosts` (HostCheck.h); the over record's
+    // requests go to `overs`. Throws std::runtime_error with the reason when the address cannot be
+    // listened on.
+    WebServer(const std::string& address, unsigned short port, WebContent content, OverRoutes overs,
+              std::size_t viewers, const std::vector<std::string>& allowedHosts);
     ~WebServer(); // stops the network thread and closes every connection
     WebServer(const WebServer&) = delete;
     WebServer& operator=(const WebServer&) = delete;
@@ -38,6 +40,7 @@ private:
     void sendFrames();
 
     WebContent fContent;
+    OverRoutes fOvers;
     HostCheck fHosts;
     ConnectionBudget fBudget;
     ViewerHub fViewers;

@@ -25,6 +25,9 @@ TEST(AppOptions, GoodCommandLinesSetWhatTheyName) {
         EXPECT_EQ(none.options.webViewers, 32);
         EXPECT_FALSE(none.options.noWindow);
         EXPECT_FALSE(none.options.reconnect);
+        EXPECT_FALSE(none.options.overLog);
+        EXPECT_FALSE(none.options.webReadOnly);
+        EXPECT_FALSE(none.options.oscListen);
         EXPECT_FALSE(none.options.truePeak);
     }
     const AppCommand all =
@@ -45,6 +48,11 @@ TEST(AppOptions, GoodCommandLinesSetWhatTheyName) {
     EXPECT_TRUE(display.options.fullscreen);
     EXPECT_TRUE(display.options.truePeak);
     EXPECT_TRUE(all.options.reconnect);
+    const AppCommand overs = parseAppOptions({"--over-log", "/var/log/overs.jsonl", "--web-read-only"});
+    ASSERT_EQ(overs.action, AppCommand::Action::run) << overs.message;
+    EXPECT_EQ(overs.options.overLog, "/var/log/overs.jsonl");
+    EXPECT_TRUE(overs.options.webReadOnly);
+    EXPECT_EQ(parseAppOptions({"--over-log", ""}).action, AppCommand::Action::fail);
 
     // The edges of each range are accepted.
     EXPECT_EQ(parseAppOptions({"--hold", "60"}).options.holdSeconds, 60.0);
@@ -67,6 +75,8 @@ TEST(AppOptions, NetworkAddressesAreReadWithTheirDefaults) {
         int webPort;
         std::string oscHost; // empty: no OSC
         int oscPort;
+        std::string listenHost = ""; // empty: no --osc-listen
+        int listenPort = 0;
     };
     const AddressCase cases[] = {
         {{"--web", "8064"}, "127.0.0.1", 8064, "", 0},
@@ -76,6 +86,8 @@ TEST(AppOptions, NetworkAddressesAreReadWithTheirDefaults) {
         {{"--osc", "mixer.local:9000"}, "", 0, "mixer.local", 9000},
         {{"--osc", "[fe80::1]:1", "--web", "1"}, "127.0.0.1", 1, "fe80::1", 1},
         {{"--no-window", "--osc", "localhost:7000"}, "", 0, "localhost", 7000},
+        {{"--osc-listen", "9001"}, "", 0, "", 0, "127.0.0.1", 9001},
+        {{"--osc-listen=0.0.0.0:0"}, "", 0, "", 0, "0.0.0.0", 0},
     };
     for (const AddressCase& c : cases) {
         const AppCommand command = parseAppOptions(c.arguments);
@@ -84,6 +96,10 @@ TEST(AppOptions, NetworkAddressesAreReadWithTheirDefaults) {
         EXPECT_EQ(command.options.web ? command.options.web->port : 0, c.webPort) << c.arguments[0];
         EXPECT_EQ(command.options.osc ? command.options.osc->host : "", c.oscHost) << c.arguments[0];
         EXPECT_EQ(command.options.osc ? command.options.osc->port : 0, c.oscPort) << c.arguments[0];
+        EXPECT_EQ(command.options.oscListen ? command.options.oscListen->host : "", c.listenHost)
+            << c.arguments[0];
+        EXPECT_EQ(command.options.oscListen ? command.options.oscListen->port : 0, c.listenPort)
+            << c.arguments[0];
     }
 }
 

@@ -107,6 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     "--no-window: needs --web or --osc, or nothing would show the levels"},
         CommandCase{{"--layout="}, 2, "--layout: the file name is empty"},
+        CommandCase{{"--over-log="}, 2, "--over-log: the file name is empty"},
+        CommandCase{{"--web-read-only=yes"}, 2, "--web-read-only: takes no value"},
+        CommandCase{{"--osc-listen", "host:9000"},
+                    2,
+                    "--osc-listen: 'host:9000' has no numeric IPv4 or [IPv6] address"},
         CommandCase{{"--web-allow-host", "evil.example/x"},
                     2,
                     "--web-allow-host: 'evil.example/x' is not a host name"},
@@ -214,6 +219,19 @@ TEST(WebAddressTaken, EndsTheProgramWithStatusOneAndTheReason) {
         std::string::npos)
         << app.errors();
     EXPECT_NE(app.output().find("Morva is Running =0\n"), std::string::npos) << app.output();
+}
+
+// An over log that cannot be opened ends the program before any client, naming the file.
+TEST(OverLogUnopenable, EndsTheProgramWithStatusTwoAndOneLine) {
+    const std::string file = "/nonexistent-" + std::to_string(getpid()) + "/overs.jsonl";
+    ChildProcess app({DOMEGAUGE_APP, "--no-window", "--web", "127.0.0.1:0", "--over-log", file}, "",
+                     {"DISPLAY=", "JACK_NO_START_SERVER=1", "JACK_DEFAULT_SERVER=domegauge_none_here"});
+    const auto status = app.waitForExit(20000);
+    ASSERT_TRUE(status.has_value()) << app.errors();
+    EXPECT_EQ(*status, 2);
+    EXPECT_EQ(app.errors(), "domeGauge64: --over-log: cannot open '" + file +
+                                "' for appending: No such file or directory\n");
+    EXPECT_EQ(app.output(), "");
 }
 
 // libjack overran its stack on such a name; the meter says what is wrong instead. A --server

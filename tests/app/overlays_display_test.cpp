@@ -119,6 +119,10 @@ protected:
     std::unique_ptr<JackTestClient> source;
 };
 
+// What the exit lines give for the times of a speaker's first and last over.
+const std::string kIsoTime = R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d)";
+const std::string kFirstAndLast = "first " + kIsoTime + ", last " + kIsoTime;
+
 // 0.2 s at full scale latches a ring that outlasts the signal; R clears every ring, a click on a
 // speaker clears that one alone; at exit each speaker that went over has its line, in channel
 // order, before the last running line.
@@ -156,10 +160,10 @@ TEST_F(OverRing, LatchesUntilResetByKeyOrClickAndIsReportedAtExit) {
 
     closeAndExpectCleanEnd(*app, window);
     const std::string& out = app->output();
-    const std::string expected =
-        "over: in_7: 2 times, highest +0.0 dB\nover: in_50: 1 times, highest +0.0 dB\n"
-        "Morva is Running =0\n";
-    EXPECT_NE(out.find(expected), std::string::npos) << out;
+    const std::regex expected("over: in_7: 2 times, highest \\+0\\.0 dB, " + kFirstAndLast +
+                              "\nover: in_50: 1 times, highest \\+0\\.0 dB, " + kFirstAndLast +
+                              "\nMorva is Running =0\n");
+    EXPECT_TRUE(std::regex_search(out, expected)) << out;
 }
 
 // A tone whose samples all stay 3 dB below the threshold reaches it between them: with --true-peak
@@ -180,7 +184,8 @@ TEST_F(OverRing, LatchesBetweenQuieterSamplesOnlyWithTruePeak) {
         closeAndExpectCleanEnd(*app, window);
         const std::string& out = app->output();
         if (truePeak) {
-            const std::regex line("over: in_7: 1 times, highest \\+0\\.[0-9] dBTP\nMorva is Running =0\n");
+            const std::regex line("over: in_7: 1 times, highest \\+0\\.[0-9] dBTP, " + kFirstAndLast +
+                                  "\nMorva is Running =0\n");
             EXPECT_TRUE(std::regex_search(out, line)) << out;
         } else {
             EXPECT_EQ(out.find("over: in_7"), std::string::npos) << out;
@@ -205,7 +210,8 @@ TEST_F(OverRing, LatchesOnASingleSampleAtFullScale) {
 
     closeAndExpectCleanEnd(*app, window);
     const std::string& out = app->output();
-    EXPECT_NE(out.find("over: in_23: 1 times, highest +0.0 dB\nMorva is Running =0\n"), std::string::npos)
+    EXPECT_TRUE(std::regex_search(out, std::regex("over: in_23: 1 times, highest \\+0\\.0 dB, " +
+                                                  kFirstAndLast + "\nMorva is Running =0\n")))
         << out;
     EXPECT_EQ(out.find("over: in_40"), std::string::npos) << out;
 }

@@ -30,7 +30,7 @@ LAYERS = {
     "dome": ["layout", "processing"],
     "painting": ["dome"],
     "cli": [],
-    "reading": ["dome", "api"],
+    "reading": ["dome", "api", "live"],
     "session": ["reading", "cli"],
     "display": ["painting", "reading", "qr"],
     "live": [],

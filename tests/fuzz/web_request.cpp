@@ -1,14 +1,11 @@
 // Any bytes as a request to the web view, read with its limits: a request that reads gets one of
 // the view's own answers, only the page's paths are ever served, a HEAD is answered without a
 // body, and its Host, Origin and WebSocket key are judged without fault.
+#include "fuzz/RequestInput.h"
 #include "web/EmbeddedFiles.h"
 #include "web/HostCheck.h"
 #include "web/WebContent.h"
-#include "web/WebLimits.h"
 #include "web/WebSocketKey.h"
-
-#include <boost/asio/buffer.hpp>
-#include <boost/beast/http/parser.hpp>
 
 #include <algorithm>
 #include <cstddef>
@@ -20,15 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const SnapshotExchange exchange;
     static const HostCheck hosts(boost::asio::ip::make_address("127.0.0.1"), {"meter.example"});
     static const WebContent content("peakwatch", ViewLayout{601, 451, {{0, "0", 1, 2}}, {}, {}}, exchange);
-    http::request_parser<http::string_body> parser;
-    parser.header_limit(weblimits::kHeaderBytes);
-    parser.body_limit(weblimits::kBodyBytes);
-    boost::beast::error_code error;
-    parser.put(boost::asio::buffer(data, size), error);
-    if (error || !parser.is_done()) {
+    const std::optional<WebContent::Request> read = requestOf(data, size);
+    if (!read) {
         return 0;
     }
-    const WebContent::Request& request = parser.get();
+    const WebContent::Request& request = *read;
     const bool allowed = hosts.allows(request, boost::asio::ip::make_address("127.0.0.1"));
     if (allowed && request.version() >= 11 && request.find(http::field::host) == request.end()) {
         __builtin_trap();

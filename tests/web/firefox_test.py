@@ -124,12 +124,13 @@ class WebViewInFirefox(unittest.TestCase):
                 await firefox.command("browsingContext.navigate", {
                     "context": firefox.context, "url": self.meter.url, "wait": "complete"})
                 self.assertTrue(await firefox.wait_for("document.title.startsWith('domeGauge64 (')", 10))
-                # The canvas fills the width it has, keeping the picture's proportions.
+                # The canvas fills the width it has beside the over list's 240 pixels, keeping the
+                # picture's proportions.
                 size = json.loads(await firefox.evaluate(
                     "JSON.stringify([document.getElementById('dome').clientWidth,"
                     " document.getElementById('dome').clientHeight])"))
-                self.assertAlmostEqual(size[0], 1024, delta=1)
-                self.assertAlmostEqual(size[1], 1024 * 451 / 601, delta=1)
+                self.assertAlmostEqual(size[0], 1024 - 240, delta=1)
+                self.assertAlmostEqual(size[1], (1024 - 240) * 451 / 601, delta=1)
                 await asyncio.sleep(1.2)  # the start's full scale has fallen
                 point = PIXEL % (82 + 12, 222 + 12)
                 silent = json.loads(await firefox.evaluate(point))

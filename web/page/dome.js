@@ -1,5 +1,7 @@
-// The dome's levels as the meter's window shows them, drawn on a canvas that fills the screen,
-// from the levels the meter sends over a WebSocket; a tap or hover on a speaker tells its figures.
+// The dome's levels as the meter's window shows them, drawn on a canvas as large as the screen
+// allows beside the over list, from the levels the meter sends over a WebSocket; a tap or hover on
+// a speaker tells its figures. Each message and each choice of speaker is announced on the document
+// ('dome:levels', 'dome:select') for the over list and panel.
 'use strict';
 
 const canvas = document.getElementById('dome');
@@ -13,6 +15,7 @@ const view = {
   levels: null,      // the meter's state, from its messages
   scale: 1,          // CSS pixels per picture pixel
   selected: -1,      // the index in layout.speakers of the speaker whose readout is shown
+  pinned: false,     // chosen by a tap or click: a mouse passing over others leaves it chosen
   drawPending: false,
 };
 
@@ -43,11 +46,18 @@ async function loadPictures() {
   };
 }
 
-// The picture keeps its proportions and fills as much of the screen as it can, drawn at the
-// screen's own pixel density so that marks and numbers stay sharp on phones.
+// Beside a plan that fills a landscape screen's height, at least this much width is left for the
+// over list.
+const kSideWidth = 240;
+
+// The picture keeps its proportions and fills the screen's width (portrait) or height (landscape),
+// the list taking the rest; drawn at the screen's own pixel density so that marks and numbers stay
+// sharp on phones.
 function fitToScreen() {
   const { width, height } = view.layout;
-  view.scale = Math.min(window.innerWidth / width, window.innerHeight / height);
+  const portrait = window.innerHeight > window.innerWidth;
+  const across = portrait ? window.innerWidth : Math.max(window.innerWidth - kSideWidth, window.innerWidth / 2);
+  view.scale = Math.min(across / width, window.innerHeight / height);
   const density = window.devicePixelRatio || 1;
   canvas.style.width = width * view.scale + 'px';
   canvas.style.height = height * view.scale + 'px';
@@ -58,9 +68,6 @@ function fitToScreen() {
 
 // The meter's channels: its per-channel arrays have one value for each.
 const kChannels = 64;
-
-// The scale from which the window's picture of the numbers is large enough to read.
-const kLabelsReadFrom = 0.9;
 
 function requestDraw() {
   if (!view.drawPending) {
@@ -105,12 +112,9 @@ function draw() {
       }
     });
   }
-  // The window's own numbers over the marks while they read; on a small screen, larger ones.
-  if (view.scale >= kLabelsReadFrom) {
-    context.drawImage(pictures.labels, 0, 0, layout.width, layout.height);
-  } else {
-    drawNumbers();
-  }
+  // The plan's own numbers once more over the marks, exactly over those of the background, so
+  // that each reads over any level and is drawn in one place only.
+  context.drawImage(pictures.labels, 0, 0, layout.width, layout.height);
   if (view.selected >= 0) {
     const speaker = layout.speakers[view.selected];
     context.beginPath();
@@ -118,23 +122,6 @@ function draw() {
     context.lineWidth = 1.5;
     context.strokeStyle = '#ffffff';
     context.stroke();
-  }
-}
-
-// Above the marks, 12 screen pixels high, dark-edged so that they read on any colour.
-function drawNumbers() {
-  const size = 12 / view.scale;
-  context.font = 'bold ' + size + 'px "DejaVu Sans", sans-serif';
-  context.textAlign = 'center';
-  context.textBaseline = 'bottom';
-  context.lineJoin = 'round';
-  context.lineWidth = size / 4;
-  context.strokeStyle = 'rgba(0, 0, 0, 0.85)';
-  context.fillStyle = '#ffffff';
-  for (const speaker of view.layout.speakers) {
-    const y = Math.max(size, speaker.y - 6);
-    context.strokeText(speaker.label, speaker.x, y);
-    context.fillText(speaker.label, speaker.x, y);
   }
 }
 
@@ -184,6 +171,7 @@ function select(n) {
     view.selected = n;
     showReadout();
     requestDraw();
+    document.dispatchEvent(new CustomEvent('dome:select', { detail: n < 0 ? null : view.layout.speakers[n] }));
   }
 }
 
@@ -220,6 +208,7 @@ function listen() {
   const socket = new WebSocket((location.protocol === 'https:' ? 'wss://' : 'ws://') + location.host + '/levels');
   socket.onmessage = (message) => {
     view.levels = applyMessage(view.levels, JSON.parse(message.data));
+    document.dispatchEvent(new CustomEvent('dome:levels', { detail: view.levels }));
     document.title = 'domeGauge64 (' + view.levels.client + ')';
     showStatus(view.levels.running ? '' : 'The meter runs without audio: no JACK server');
     showReadout();
@@ -236,14 +225,18 @@ async function start() {
   view.layout = await answer.json();
   view.pictures = await loadPictures();
   window.addEventListener('resize', fitToScreen);
-  canvas.addEventListener('pointerdown', (event) => select(speakerAt(event)));
+  canvas.addEventListener('pointerdown', (event) => {
+    const n = speakerAt(event);
+    view.pinned = n >= 0;
+    select(n);
+  });
   canvas.addEventListener('pointermove', (event) => {
-    if (event.pointerType === 'mouse') {
+    if (event.pointerType === 'mouse' && !view.pinned) {
       select(speakerAt(event));
     }
   });
   canvas.addEventListener('pointerleave', (event) => {
-    if (event.pointerType === 'mouse') {
+    if (event.pointerType === 'mouse' && !view.pinned) {
       select(-1);
     }
   });

@@ -1,46 +1,24 @@
 // The web view in a real browser: Debian's chromium, driven by playwright-core, on a meter
 // without a window with a tone on in_5.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 
-import { launchChromium, openView, pixelAt, startMeter, startTone, waitForPixel } from './dome_page.mjs';
+import { openView, pixelAt, waitForPixel } from './dome_page.mjs';
+import { pageSession } from './page_session.mjs';
 
-const program = process.env.DOMEGAUGE_APP;
-
-// Run by hand without the test script's JACK server, the test skips (ctest's status 77); under
-// the script, which promises the server, it fails instead.
-if (process.env.DOMEGAUGE_TEST_SERVERS !== '1' && spawnSync('jack_lsp').status !== 0) {
-  console.log('skipped: no JACK server (scripts/test starts one)');
-  process.exit(77);
-}
-let meter;
-let tone;
-let browser;
-
-before(async () => {
-  meter = await startMeter(program);
-  tone = await startTone('peakwatch:in_5');
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  await tone?.stop();
-  assert.equal(await meter?.stop(), 0);
-});
+const session = pageSession('peakwatch:in_5');
 
 // Inside speaker 5's loudest mark, clear of its number above it and of the hold ring.
 const markPoint = (layout) => [layout.speakers[5].x + 12, layout.speakers[5].y + 12];
 
 test('a tone on in_5 shows its mark within 250 ms, gone after the tone and the fall', async () => {
-  await tone.play(0);
-  const { page, context, errors, layout } = await openView(browser, meter.url, { viewport: { width: 1024, height: 768 } });
+  await session.tone.play(0);
+  const { page, context, errors, layout } = await openView(session.browser, session.meter.url, { viewport: { width: 1024, height: 768 } });
   const [x, y] = markPoint(layout);
   // Silent inputs fall to the floor within a second of the start.
   await page.waitForTimeout(1200);
   const silent = await pixelAt(page, layout, x, y);
-  const asked = await tone.playTimed(0.5);
+  const asked = await session.tone.playTimed(0.5);
   const shown = await waitForPixel(page, layout, x, y, silent, { timeout: 2000 });
   assert.ok(shown - asked < 250, `the mark showed ${shown - asked} ms after the tone`);
   const [red, green] = await pixelAt(page, layout, x, y);
@@ -48,7 +26,7 @@ test('a tone on in_5 shows its mark within 250 ms, gone after the tone and the f
   // A quiet speaker's spot stays as it was.
   const quiet = [layout.speakers[4].x + 12, layout.speakers[4].y + 12];
   const quietBefore = await pixelAt(page, layout, ...quiet);
-  await tone.play(0);
+  await session.tone.play(0);
   await waitForPixel(page, layout, x, y, silent, { back: true, timeout: 3000 });
   assert.deepEqual(await pixelAt(page, layout, ...quiet), quietBefore);
   assert.deepEqual(errors, []);
@@ -56,14 +34,14 @@ test('a tone on in_5 shows its mark within 250 ms, gone after the tone and the f
 });
 
 test('the page fills any screen, and a tap on speaker 5 on a phone shows its readout', async () => {
-  await tone.play(0.5);
+  await session.tone.play(0.5);
   const screens = [
     { viewport: { width: 390, height: 844 }, fills: 'width' },
     { viewport: { width: 844, height: 390 }, fills: 'height' },
     { viewport: { width: 1920, height: 1080 }, fills: 'height' },
   ];
   for (const { viewport, fills } of screens) {
-    const { page, context, errors, layout } = await openView(browser, meter.url, {
+    const { page, context, errors, layout } = await openView(session.browser, session.meter.url, {
       viewport,
       hasTouch: true,
       isMobile: true,
