@@ -80,6 +80,9 @@ def fail(message, meter=None):
     print("rejoin_soak: " + message, file=sys.stderr)
     if meter:
         print("".join(meter.lines[-20:]) + meter.error_text()[-4000:], file=sys.stderr)
+        # A meter stuck in libjack ignores SIGTERM: left alone it would outlive the suite.
+        meter.process.kill()
+        meter.process.wait()
     sys.exit(1)
 
 
