@@ -67,23 +67,23 @@ test('the page fills any screen, and a tap on speaker 5 on a phone shows its rea
 });
 
 test('the page applies the meter deltas: after pulses on in_5 it holds what /levels.json says', async () => {
-  await tone.play(0);
+  await session.tone.play(0);
   const frames = [];
-  const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+  const context = await session.browser.newContext({ viewport: { width: 1024, height: 768 } });
   const page = await context.newPage();
   page.on('websocket', (socket) => socket.on('framereceived', (frame) => frames.push(JSON.parse(frame.payload))));
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(meter.url);
+  await page.goto(session.meter.url);
   await page.waitForFunction(() => document.title.startsWith('domeGauge64 ('));
   const layout = await page.evaluate(() => fetch('/layout.json').then((answer) => answer.json()));
   const [x, y] = markPoint(layout);
   await page.waitForTimeout(1200);
   const silent = await pixelAt(page, layout, x, y);
   for (let pulse = 0; pulse < 3; ++pulse) {
-    await tone.play(0.5);
+    await session.tone.play(0.5);
     await waitForPixel(page, layout, x, y, silent, { timeout: 2000 });
-    await tone.play(0);
+    await session.tone.play(0);
     await waitForPixel(page, layout, x, y, silent, { back: true, timeout: 3000 });
   }
   // The fall's end and the last frames.
