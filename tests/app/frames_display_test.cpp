@@ -50,8 +50,9 @@ TEST_F(PartialFrames, EveryFrameDrawnInPartEqualsTheWholeFrameOverAScriptedSessi
                                   std::regex("frames checked: (\\d+), differing from a whole frame: (\\d+)")))
         << errors;
     EXPECT_EQ(checked[2], "0") << errors;
-    // The walk moves a mark or a ring every few frames, at up to 30 frames a second.
-    EXPECT_GT(std::stol(checked[1]), 30) << errors;
+    // The walk moves a mark or a ring every few frames, at up to 30 frames a second: even a build
+    // the sanitizers slow several times over draws well over ten of them in part.
+    EXPECT_GT(std::stol(checked[1]), 10) << errors;
     // Xvfb's GL (Mesa) copies part of a frame to the window, so frames are shown in part there.
     EXPECT_NE(errors.find("frames presented as: changed rectangles"), std::string::npos) << errors;
 }
