@@ -125,7 +125,7 @@ DeltaFeed::Step DeltaFeed::since(std::uint64_t from) {
 std::optional<DeltaFeed::Message> DeltaFeed::Cursor::next(DeltaFeed& feed,
                                                           std::chrono::steady_clock::time_point now,
                                                           std::chrono::steady_clock::duration wholeEvery) {
-    if (fShown == feed.latest()) {
+    if (upToDate(feed)) {
         return std::nullopt;
     }
     Step step;

@@ -51,6 +51,8 @@ public:
         // by anything is set right again.
         std::optional<Message> next(DeltaFeed& feed, std::chrono::steady_clock::time_point now,
                                     std::chrono::steady_clock::duration wholeEvery);
+        // True when the viewer was sent the latest state.
+        bool upToDate(const DeltaFeed& feed) const { return fShown == feed.latest(); }
 
     private:
         std::uint64_t fShown = 0;

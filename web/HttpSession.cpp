@@ -30,7 +30,7 @@ std::optional<http::status> statusForReadError(beast::error_code error) {
 
 } // namespace
 
-HttpSession::HttpSession(boost::asio::ip::tcp::socket&& socket, std::unique_ptr<AddressShares::Share> share,
+HttpSession::HttpSession(network::Socket&& socket, std::unique_ptr<AddressShares::Share> share,
                          std::unique_ptr<ConnectionSlots::Slot> slot, const WebContent& content,
                          OverRoutes& overs, const HostCheck& hosts, ViewerHub& viewers)
     : fStream(std::move(socket)), fBuffer(weblimits::kHeaderBytes + weblimits::kBodyBytes),
@@ -88,7 +88,7 @@ void HttpSession::upgrade(const WebContent::Request& request) {
         reply(WebContent::status(http::status::service_unavailable, request.version(), false));
         return;
     }
-    fViewers.join(std::make_shared<ViewerSession>(std::move(fStream), std::move(fShare)), request);
+    fViewers.join(std::make_shared<ViewerSession>(fStream.release_socket(), std::move(fShare)), request);
 }
 
 void HttpSession::reply(WebContent::Response response) {
@@ -109,5 +109,5 @@ void HttpSession::reply(WebContent::Response response) {
 
 void HttpSession::close() {
     beast::error_code ignored;
-    fStream.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
+    fStream.socket().shutdown(network::Socket::shutdown_send, ignored);
 }

@@ -6,12 +6,12 @@
 #include "web/AddressShares.h"
 #include "web/ConnectionSlots.h"
 #include "web/HostCheck.h"
+#include "web/NetworkTypes.h"
 #include "web/OverRoutes.h"
 #include "web/ViewerHub.h"
 #include "web/WebContent.h"
 
 #include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/parser.hpp>
 
 #include <chrono>
@@ -22,7 +22,7 @@
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
     // `share`: its peer's, passed on to a viewer it becomes; `slot`: its place among plain connections.
-    HttpSession(boost::asio::ip::tcp::socket&& socket, std::unique_ptr<AddressShares::Share> share,
+    HttpSession(network::Socket&& socket, std::unique_ptr<AddressShares::Share> share,
                 std::unique_ptr<ConnectionSlots::Slot> slot, const WebContent& content, OverRoutes& overs,
                 const HostCheck& hosts, ViewerHub& viewers);
 
@@ -35,7 +35,7 @@ private:
     void reply(WebContent::Response response);
     void close();
 
-    boost::beast::tcp_stream fStream;
+    network::TimedStream fStream;
     boost::beast::flat_buffer fBuffer;
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> fParser;
     std::unique_ptr<AddressShares::Share> fShare;

@@ -1,6 +1,7 @@
 #include "web/ViewerHub.h"
 
 #include <algorithm>
+#include <chrono>
 
 bool ViewerHub::full() {
     std::erase_if(fViewers, [](const std::weak_ptr<ViewerSession>& viewer) { return viewer.expired(); });
@@ -16,9 +17,10 @@ bool ViewerHub::publish(const std::string& state) {
     if (!fFeed.publish(state)) {
         return false;
     }
+    const auto now = std::chrono::steady_clock::now();
     for (const auto& weak : fViewers) {
         if (const auto viewer = weak.lock()) {
-            viewer->wake();
+            viewer->wake(now);
         }
     }
     return true;

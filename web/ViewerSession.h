@@ -5,12 +5,13 @@
 
 #include "web/AddressShares.h"
 #include "web/DeltaFeed.h"
+#include "web/NetworkTypes.h"
 #include "web/WebContent.h"
 
 #include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/websocket/stream.hpp>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -18,21 +19,24 @@
 class ViewerSession : public std::enable_shared_from_this<ViewerSession> {
 public:
     // `share`: its peer's place among the connections from that address, held while it watches.
-    ViewerSession(boost::beast::tcp_stream&& stream, std::unique_ptr<AddressShares::Share> share);
+    ViewerSession(network::Socket&& socket, std::unique_ptr<AddressShares::Share> share);
 
     // Completes the upgrade the request asked for, then follows `feed`, which outlives the session.
     void accept(const WebContent::Request& request, DeltaFeed& feed);
 
-    // The feed has a new state, to be sent as soon as the viewer has taken its last message.
-    void wake();
+    // The feed has a new state, taken at `now`, to be sent as soon as the viewer has taken its
+    // last message.
+    void wake(std::chrono::steady_clock::time_point now);
 
 private:
     void onAccept(boost::beast::error_code error);
     void readAndDiscard();
-    void sendNext();
+    void sendNext(std::chrono::steady_clock::time_point now);
     void onSent(boost::beast::error_code error);
 
-    boost::beast::websocket::stream<boost::beast::tcp_stream> fSocket;
+    // Built without compression, which viewers are never offered: a deflate stream per viewer
+    // would cost more to shrink a few hundred bytes of numbers than the kernel takes to send them.
+    boost::beast::websocket::stream<network::Socket, false> fSocket;
     std::unique_ptr<AddressShares::Share> fShare;
     boost::beast::flat_buffer fIncoming;
     bool fOpen = false;

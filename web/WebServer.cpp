@@ -27,8 +27,8 @@ WebServer::WebServer(const std::string& address, unsigned short port, WebContent
                      std::size_t viewers, const std::vector<std::string>& allowedHosts)
     : fContent(std::move(content)), fOvers(std::move(overs)), fHosts(listening(address), allowedHosts),
       fBudget(connectionBudgetNow(viewers, weblimits::kConnections)), fViewers(fBudget.viewers),
-      fConnections(fBudget.connections), fShares(weblimits::kConnectionsPerAddress), fAcceptor(fNetwork),
-      fAcceptPause(fNetwork), fFrameTimer(fNetwork) {
+      fConnections(fBudget.connections), fShares(weblimits::kConnectionsPerAddress),
+      fAcceptor(fNetwork.get_executor()), fAcceptPause(fNetwork), fFrameTimer(fNetwork) {
     try {
         const tcp::endpoint wanted(net::ip::make_address(address), port);
         fAcceptor.open(wanted.protocol());
@@ -56,7 +56,7 @@ WebServer::~WebServer() {
 }
 
 void WebServer::acceptNext() {
-    fAcceptor.async_accept([this](boost::system::error_code error, tcp::socket socket) {
+    fAcceptor.async_accept([this](boost::system::error_code error, network::Socket socket) {
         if (error) {
             // Out of files, mostly: accepting again at once would only spin.
             fAcceptPause.expires_after(std::chrono::milliseconds(100));

@@ -6,6 +6,7 @@
 #include "web/ConnectionBudget.h"
 #include "web/ConnectionSlots.h"
 #include "web/HostCheck.h"
+#include "web/NetworkTypes.h"
 #include "web/OverRoutes.h"
 #include "web/ViewerHub.h"
 #include "web/WebContent.h"
@@ -46,9 +47,10 @@ private:
     ViewerHub fViewers;
     ConnectionSlots fConnections;
     AddressShares fShares;
-    // Declared after what the sessions use, so that the sessions it still holds end first.
-    boost::asio::io_context fNetwork;
-    boost::asio::ip::tcp::acceptor fAcceptor;
+    // Declared after what the sessions use, so that the sessions it still holds end first. Run by
+    // one thread alone, which the hint lets it count on in every handler it queues.
+    boost::asio::io_context fNetwork{1};
+    network::Acceptor fAcceptor;
     boost::asio::ip::tcp::endpoint fEndpoint;
     boost::asio::steady_timer fAcceptPause;
     boost::asio::steady_timer fFrameTimer;

@@ -17,10 +17,25 @@ VIEWERS = 100
 CLIENTS = 4
 
 
+def cpu_seconds(meter):
+    """The meter's CPU time to the nanosecond, as the scheduler counts it for each of its threads:
+    the clock ticks of /proc/PID/stat would round a silent dome's fraction of a second of CPU over a
+    run to a few tens of ticks, too coarse for a ratio near 1."""
+    tasks = "/proc/%d/task" % meter.process.pid
+    total = 0
+    for task in os.listdir(tasks):
+        try:
+            with open(os.path.join(tasks, task, "schedstat")) as schedstat:
+                total += int(schedstat.read().split()[0])
+        except FileNotFoundError:  # a thread that ended meanwhile
+            pass
+    return total / 1e9
+
+
 def cpu_share(meter, seconds):
-    start_cpu, start = meter.cpu_seconds(), time.monotonic()
+    start_cpu, start = cpu_seconds(meter), time.monotonic()
     time.sleep(seconds)
-    return (meter.cpu_seconds() - start_cpu) / (time.monotonic() - start)
+    return (cpu_seconds(meter) - start_cpu) / (time.monotonic() - start)
 
 
 async def watch_some(url, count, settle, seconds):
@@ -54,11 +69,11 @@ def watch(meter, seconds):
                for _ in range(CLIENTS)]
     time.sleep(settle)  # all connected and served
     samples = []
-    start_cpu, start = meter.cpu_seconds(), time.monotonic()
+    start_cpu, start = cpu_seconds(meter), time.monotonic()
     while time.monotonic() - start < seconds:
         time.sleep(min(10, seconds))
         samples.append((time.monotonic() - start, meter.resident_kilobytes()))
-    share = (meter.cpu_seconds() - start_cpu) / (time.monotonic() - start)
+    share = (cpu_seconds(meter) - start_cpu) / (time.monotonic() - start)
     frames = sum(int(client.communicate()[0]) for client in clients)
     return share, frames, samples
 
