@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <bitset>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -26,16 +27,21 @@ DeltaFeed::Message messageOf(const Json& json) {
     return std::make_shared<const std::string>(json.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
+// Member by member, so that each of the state's members is looked up once, not once a channel.
 std::vector<std::size_t> changedChannels(const Json& from, const Json& to) {
+    std::bitset<LevelSnapshot::kMeters> changed;
+    for (const auto& [key, values] : to.items()) {
+        const auto old = from.find(key);
+        if (perChannel(values) && old != from.end() && perChannel(*old)) {
+            for (std::size_t channel = 0; channel < LevelSnapshot::kMeters; ++channel) {
+                changed[channel] = changed[channel] || (*old)[channel] != values[channel];
+            }
+        }
+    }
     std::vector<std::size_t> channels;
     for (std::size_t channel = 0; channel < LevelSnapshot::kMeters; ++channel) {
-        for (const auto& [key, values] : to.items()) {
-            const auto old = from.find(key);
-            if (perChannel(values) && old != from.end() && perChannel(*old) &&
-                (*old)[channel] != values[channel]) {
-                channels.push_back(channel);
-                break;
-            }
+        if (changed[channel]) {
+            channels.push_back(channel);
         }
     }
     return channels;

@@ -47,9 +47,11 @@ private:
     ViewerHub fViewers;
     ConnectionSlots fConnections;
     AddressShares fShares;
-    // Declared after what the sessions use, so that the sessions it still holds end first. Run by
-    // one thread alone, which the hint lets it count on in every handler it queues.
-    boost::asio::io_context fNetwork{1};
+    // Declared after what the sessions use, so that the sessions it still holds end first. Its
+    // sockets and timers are used by the network thread alone (and by this object before the
+    // thread starts and after it ends), so no operation on them need take a lock: only stop()
+    // comes from another thread, and the scheduler keeps its lock for that.
+    boost::asio::io_context fNetwork{BOOST_ASIO_CONCURRENCY_HINT_UNSAFE_IO};
     network::Acceptor fAcceptor;
     boost::asio::ip::tcp::endpoint fEndpoint;
     boost::asio::steady_timer fAcceptPause;

@@ -1,7 +1,7 @@
 """The meter's cost of 100 WebSocket viewers. With the speaker walk running: CPU over SECONDS
-without viewers, then over SECONDS with 100, as the cost of one frame sent to one viewer; and its
-resident memory sampled through the viewers' run, which should stay flat. With silent inputs: the
-same two runs as a ratio, where nothing is to be sent."""
+without viewers, then over SECONDS with 100, as the cost of one frame sent to one viewer and the
+kernel's part of that; and its resident memory sampled through the viewers' run, which should stay
+flat. With silent inputs: the same two runs as a ratio, where nothing is to be sent."""
 import asyncio
 import os
 import subprocess
@@ -32,10 +32,19 @@ def cpu_seconds(meter):
     return total / 1e9
 
 
+def kernel_seconds(meter):
+    """The part of the meter's CPU time spent in the kernel, in clock ticks (the scheduler keeps no
+    finer count of it): on the walk, mostly the sends themselves."""
+    with open("/proc/%d/stat" % meter.process.pid) as stat:
+        return int(stat.read().rsplit(")", 1)[1].split()[12]) / os.sysconf("SC_CLK_TCK")
+
+
 def cpu_share(meter, seconds):
-    start_cpu, start = cpu_seconds(meter), time.monotonic()
+    """The meter's share of a core over `seconds`, and the kernel's part of it."""
+    start_cpu, start_kernel, start = cpu_seconds(meter), kernel_seconds(meter), time.monotonic()
     time.sleep(seconds)
-    return (cpu_seconds(meter) - start_cpu) / (time.monotonic() - start)
+    elapsed = time.monotonic() - start
+    return (cpu_seconds(meter) - start_cpu) / elapsed, (kernel_seconds(meter) - start_kernel) / elapsed
 
 
 async def watch_some(url, count, settle, seconds):
@@ -69,11 +78,12 @@ def watch(meter, seconds):
                for _ in range(CLIENTS)]
     time.sleep(settle)  # all connected and served
     samples = []
-    start_cpu, start = cpu_seconds(meter), time.monotonic()
+    start_cpu, start_kernel, start = cpu_seconds(meter), kernel_seconds(meter), time.monotonic()
     while time.monotonic() - start < seconds:
         time.sleep(min(10, seconds))
         samples.append((time.monotonic() - start, meter.resident_kilobytes()))
-    share = (cpu_seconds(meter) - start_cpu) / (time.monotonic() - start)
+    elapsed = time.monotonic() - start
+    share = (cpu_seconds(meter) - start_cpu) / elapsed, (kernel_seconds(meter) - start_kernel) / elapsed
     frames = sum(int(client.communicate()[0]) for client in clients)
     return share, frames, samples
 
@@ -95,10 +105,16 @@ def main():
         walk.terminate()
         walk.wait()
         meter.stop()
-    per_frame = (share - alone) * seconds / frames * 1e6 if frames else float("nan")
-    print("web view: walk, %d viewers: %.2f us a viewer-frame (meter %.2f%% alone, %.2f%% with viewers, "
-          "%.1f frames/s each; %g s each)" % (VIEWERS, per_frame, alone * 100, share * 100,
-                                              frames / VIEWERS / seconds, seconds))
+    (alone, alone_kernel), (share, share_kernel) = alone, share
+
+    def per_viewer_frame(with_viewers, without):
+        return (with_viewers - without) * seconds / frames * 1e6 if frames else float("nan")
+
+    per_frame, in_kernel = per_viewer_frame(share, alone), per_viewer_frame(share_kernel, alone_kernel)
+    print("web view: walk, %d viewers: %.2f us a viewer-frame, %.2f us of it in the kernel (meter %.2f%% alone, "
+          "%.2f%% with viewers, %.1f frames/s each; %g s each)"
+          % (VIEWERS, per_frame, in_kernel, alone * 100, share * 100, frames / VIEWERS / seconds, seconds))
+    silent_alone, silent_share = silent_alone[0], silent_share[0]
     print("web view: silent, %d viewers: %.2fx no viewers (meter %.2f%% alone, %.2f%% with viewers, "
           "%d frames sent in all)" % (VIEWERS, silent_share / silent_alone, silent_alone * 100,
                                       silent_share * 100, silent_frames))
