@@ -24,6 +24,11 @@ public:
     std::vector<Connection> connections();
     // Makes each connection; returns those that cannot be made yet (a port is not there).
     std::vector<Connection> connect(const std::vector<Connection>& wanted);
+    // Owner's thread: the server is gone without having said so; the client is handed over as
+    // the server's notification would hand it over.
+    void serverGoneUnannounced() {
+        shutdown("the JACK server stopped running the meter's cycles and answers no more");
+    }
 
 private:
     bool fJoinServer;

@@ -1,5 +1,6 @@
 #include "session/ServerRejoin.h"
 
+#include "audio/PipeWireJack.h"
 #include "cli/JackNames.h"
 
 #include <jack/jack.h>
@@ -47,7 +48,8 @@ renamed(std::vector<std::pair<std::string, std::string>> connections, const std:
 } // namespace
 
 ServerRejoin::ServerRejoin(std::optional<std::string> clientName, bool truePeak, bool portLines)
-    : fName(std::move(clientName)), fTruePeak(truePeak), fPortLines(portLines) {}
+    : fName(std::move(clientName)), fTruePeak(truePeak), fPortLines(portLines),
+      fWatchCycles(runsOnPipeWire()) {}
 
 ServerRejoin::~ServerRejoin() {
     if (fClosing && !fClosing->closedWithin(kCloseAtExit)) {
@@ -58,6 +60,8 @@ ServerRejoin::~ServerRejoin() {
 MeterFacade* ServerRejoin::openMeter(bool joinServer) {
     fServerGone.store(false, std::memory_order_relaxed);
     fDriver = new ConnectionKeepingDriver(joinServer);
+    fCyclesSeen = 0;
+    fCyclesMoved = Clock::now();
     fDriver->setShutdownCallback(serverGone, this);
     fDriver->setPortLines(fPortLines);
     MeterFacade* meter = new MeterFacade(fDriver, fName ? fName->c_str() : nullptr, fTruePeak);
@@ -77,6 +81,9 @@ bool ServerRejoin::update(MeterFacade*& meter, Clock::time_point now) {
         return false;
     }
     fNextTurn = now + kTurn;
+    if (fWatchCycles && !fClosing && meter->isRunning() && goneUnannounced(now)) {
+        fDriver->serverGoneUnannounced();
+    }
     if (fServerGone.load(std::memory_order_acquire)) {
         std::cout << "The JACK server is gone: waiting for it to come back" << std::endl;
         // The dead client is closed apart; until then a meter without a client takes its place.
@@ -109,7 +116,7 @@ bool ServerRejoin::update(MeterFacade*& meter, Clock::time_point now) {
         }
         rememberConnections();
         return false;
-    } else if (!serverAnswers(patchbayClientName(fName.value_or(kDefaultClientName), "-probe"))) {
+    } else if (!serverAnswers(probeName())) {
         return false;
     }
     // There is a server to join: a new meter takes the place of the one without a client, and
@@ -118,6 +125,24 @@ bool ServerRejoin::update(MeterFacade*& meter, Clock::time_point now) {
     fDriver = nullptr;
     meter = rejoin();
     return true;
+}
+
+std::string ServerRejoin::probeName() const {
+    return patchbayClientName(fName.value_or(kDefaultClientName), "-probe");
+}
+
+bool ServerRejoin::goneUnannounced(Clock::time_point now) {
+    const std::uint64_t cycles = fDriver->processCycles();
+    if (cycles != fCyclesSeen) {
+        fCyclesSeen = cycles;
+        fCyclesMoved = now;
+        return false;
+    }
+    if (now - fCyclesMoved < kCyclesStill) {
+        return false;
+    }
+    fCyclesMoved = now; // a server that answers is asked again only after as long again
+    return !serverAnswers(probeName());
 }
 
 MeterFacade* ServerRejoin::rejoin() {

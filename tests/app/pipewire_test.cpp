@@ -53,20 +53,10 @@ public:
         fFolder = folder;
         setenv("XDG_RUNTIME_DIR", folder, 1);
         unsetenv("PIPEWIRE_REMOTE");
-        // Without a bus the daemon skips what needs one; an empty DISPLAY keeps the bus library
-        // from starting one on the X display.
-        fDaemon =
-            std::make_unique<ChildProcess>(std::vector<std::string>{PIPEWIRE}, "",
-                                           std::vector<std::string>{"DISPLAY=", "DBUS_SESSION_BUS_ADDRESS="});
-        const auto socket = fFolder / "pipewire-0";
-        // It is up in well under a second (about 0.06 s here), with nothing to find on the machine.
-        fReady = waitFor([&] { return std::filesystem::exists(socket); }, 1000ms);
+        fReady = start();
     }
     ~PipeWireDaemon() {
-        if (fDaemon) {
-            fDaemon->signal(SIGTERM);
-            fDaemon->waitForExit(5000);
-        }
+        stop(SIGTERM);
         std::error_code ignored;
         std::filesystem::remove_all(fFolder, ignored);
     }
@@ -76,6 +66,28 @@ public:
     bool ready() const { return fReady; }
     std::string errors() { return fDaemon ? fDaemon->errors() : "no runtime folder"; }
 
+    // Ends the daemon with `signal` and waits for its end; its socket goes with it.
+    void stop(int signal) {
+        if (fDaemon) {
+            fDaemon->signal(signal);
+            fDaemon->waitForExit(5000);
+            fDaemon.reset();
+        }
+        std::error_code ignored;
+        std::filesystem::remove(fFolder / "pipewire-0", ignored);
+    }
+    // A daemon in the same folder, which is up once its socket is there.
+    bool start() {
+        // Without a bus the daemon skips what needs one; an empty DISPLAY keeps the bus library
+        // from starting one on the X display.
+        fDaemon =
+            std::make_unique<ChildProcess>(std::vector<std::string>{PIPEWIRE}, "",
+                                           std::vector<std::string>{"DISPLAY=", "DBUS_SESSION_BUS_ADDRESS="});
+        const auto socket = fFolder / "pipewire-0";
+        // It is up in well under a second (about 0.06 s here), with nothing to find on the machine.
+        return waitFor([&] { return std::filesystem::exists(socket); }, 1000ms);
+    }
+
 private:
     std::filesystem::path fFolder;
     std::unique_ptr<ChildProcess> fDaemon;
@@ -83,12 +95,7 @@ private:
 };
 
 class OnPipeWire : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(fDaemon.ready()) << "the PipeWire daemon did not start: " << fDaemon.errors();
-        ASSERT_TRUE(fObserver.opened());
-    }
-
+public:
     // The application from the folder that holds images/; leak check off as in the display tests.
     static std::unique_ptr<ChildProcess> launch(std::vector<std::string> arguments = {}) {
         arguments.insert(arguments.begin(), DOMEGAUGE_APP);
@@ -96,6 +103,13 @@ protected:
                                               std::filesystem::path(IMAGES_DIR).parent_path().string(),
                                               std::vector<std::string>{"ASAN_OPTIONS=detect_leaks=0"});
     }
+
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fDaemon.ready()) << "the PipeWire daemon did not start: " << fDaemon.errors();
+        ASSERT_TRUE(fObserver.opened());
+    }
+
     std::vector<std::string> portsOf(const std::string& client) {
         return jacktest::ports(fObserver.handle(), ("^" + client + ":").c_str());
     }
@@ -212,5 +226,55 @@ TEST_F(OnPipeWire, ASecondMeterGoesByTheNameOthersSeeAndConnectsIntoItself) {
     walk.signal(SIGTERM);
     walk.waitForExit(5000);
 }
+
+// PipeWire's library never tells a client that its daemon ended: the meter must notice by itself,
+// say so, and rejoin with its connections once a daemon is back, whichever way the last one ended.
+class OnPipeWireRestarted : public testing::TestWithParam<int> {};
+
+TEST_P(OnPipeWireRestarted, AReconnectingMeterSaysTheServerIsGoneAndRejoinsWithItsConnections) {
+    PipeWireDaemon daemon;
+    ASSERT_TRUE(daemon.ready()) << daemon.errors();
+    auto walk = std::make_unique<ChildProcess>(std::vector<std::string>{DOMEGAUGE_WALK, "--no-connect"});
+    auto meter =
+        OnPipeWire::launch({"--no-window", "--web", "0", "--reconnect", "--connect", "domewalk:out_.*"});
+    ASSERT_TRUE(meter->waitForOutput("connected 64 ports matching", kStartMs))
+        << meter->output() << meter->errors();
+    // A server that runs is never taken for gone, though this process asks nothing of it.
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_EQ(meter->output().find("server is gone"), std::string::npos) << meter->output();
+
+    daemon.stop(GetParam());
+    walk.reset();
+    EXPECT_TRUE(meter->waitForOutput("The JACK server is gone: waiting for it to come back\n", 5000))
+        << meter->output() << meter->errors();
+    ASSERT_TRUE(daemon.start()) << daemon.errors();
+    walk = std::make_unique<ChildProcess>(std::vector<std::string>{DOMEGAUGE_WALK, "--no-connect"});
+    EXPECT_TRUE(
+        meter->waitForOutput("Rejoined the JACK server as 'peakwatch': restoring 64 connections", 10000))
+        << meter->output() << meter->errors();
+    {
+        JackTestClient observer("dg_pw_observer", 0, 0);
+        ASSERT_TRUE(observer.opened());
+        const auto walkInputs = [&] {
+            int inPlace = 0;
+            for (int n = 0; n < kChannels; ++n) {
+                inPlace += jacktest::connectionsOf(observer.handle(), "peakwatch:in_" + std::to_string(n)) ==
+                                   std::vector<std::string>{"domewalk:out_" + std::to_string(n)}
+                               ? 1
+                               : 0;
+            }
+            return inPlace;
+        };
+        EXPECT_TRUE(waitFor([&] { return walkInputs() == kChannels; }, 5000ms))
+            << walkInputs() << " of the walk's connections are back";
+    }
+    meter->signal(SIGTERM);
+    EXPECT_EQ(meter->waitForExit(kStartMs), 0) << meter->errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, OnPipeWireRestarted, testing::Values(SIGTERM, SIGKILL),
+                         [](const testing::TestParamInfo<int>& end) {
+                             return end.param == SIGKILL ? "killed" : "terminated";
+                         });
 
 } // namespace
