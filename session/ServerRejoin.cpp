@@ -87,7 +87,7 @@ bool ServerRejoin::update(MeterFacade*& meter, Clock::time_point now) {
     if (fServerGone.load(std::memory_order_acquire)) {
         std::cout << "The JACK server is gone: waiting for it to come back" << std::endl;
         // The dead client is closed apart; until then a meter without a client takes its place.
-        fClosing = std::make_unique<ClientCloser>(fDriver->takeDeadClient());
+        fClosing = std::make_unique<ClientCloser>(fDriver->takeDeadClients());
         fClosingEnds = now + kCloseDeadline;
         fClosingMeter.reset(meter);
         meter = openMeter(false);

@@ -11,6 +11,7 @@
 #include "JackTestClient.h"
 #include "WindowProbe.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -39,6 +40,17 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
         std::this_thread::sleep_for(20ms);
     }
     return true;
+}
+
+// How many of the client's inputs in_N carry exactly domewalk:out_N, as `observer` sees them: one
+// that also carries another output, or none, does not count.
+int walkInputsOf(jack_client_t* observer, const std::string& client) {
+    int inPlace = 0;
+    for (int n = 0; n < kChannels; ++n) {
+        const auto peers = jacktest::connectionsOf(observer, client + ":in_" + std::to_string(n));
+        inPlace += peers == std::vector<std::string>{"domewalk:out_" + std::to_string(n)} ? 1 : 0;
+    }
+    return inPlace;
 }
 
 // A PipeWire daemon in a runtime folder of its own, which the clients this process starts from now
@@ -113,16 +125,7 @@ protected:
     std::vector<std::string> portsOf(const std::string& client) {
         return jacktest::ports(fObserver.handle(), ("^" + client + ":").c_str());
     }
-    // How many of the client's inputs in_N carry exactly domewalk:out_N.
-    int walkInputsOf(const std::string& client) {
-        int inPlace = 0;
-        for (int n = 0; n < kChannels; ++n) {
-            const auto peers =
-                jacktest::connectionsOf(fObserver.handle(), client + ":in_" + std::to_string(n));
-            inPlace += peers == std::vector<std::string>{"domewalk:out_" + std::to_string(n)} ? 1 : 0;
-        }
-        return inPlace;
-    }
+    int walkInputsOf(const std::string& client) { return ::walkInputsOf(fObserver.handle(), client); }
 
     PipeWireDaemon fDaemon;
     JackTestClient fObserver{"dg_pw_observer", 0, kChannels};
@@ -255,16 +258,7 @@ TEST_P(OnPipeWireRestarted, AReconnectingMeterSaysTheServerIsGoneAndRejoinsWithI
     {
         JackTestClient observer("dg_pw_observer", 0, 0);
         ASSERT_TRUE(observer.opened());
-        const auto walkInputs = [&] {
-            int inPlace = 0;
-            for (int n = 0; n < kChannels; ++n) {
-                inPlace += jacktest::connectionsOf(observer.handle(), "peakwatch:in_" + std::to_string(n)) ==
-                                   std::vector<std::string>{"domewalk:out_" + std::to_string(n)}
-                               ? 1
-                               : 0;
-            }
-            return inPlace;
-        };
+        const auto walkInputs = [&] { return walkInputsOf(observer.handle(), "peakwatch"); };
         EXPECT_TRUE(waitFor([&] { return walkInputs() == kChannels; }, 5000ms))
             << walkInputs() << " of the walk's connections are back";
     }
@@ -275,6 +269,89 @@ TEST_P(OnPipeWireRestarted, AReconnectingMeterSaysTheServerIsGoneAndRejoinsWithI
 INSTANTIATE_TEST_SUITE_P(Ends, OnPipeWireRestarted, testing::Values(SIGTERM, SIGKILL),
                          [](const testing::TestParamInfo<int>& end) {
                              return end.param == SIGKILL ? "killed" : "terminated";
+                         });
+
+// Two meters under the same name: PipeWire shows the second to others under another name while its
+// library names the second's own ports as the first's, and tells it none of its own connections.
+// After a restart each must rejoin with its own connections, whichever of them gets the name first,
+// and when another client holds the name by then (with ports named as the first meter's were), so
+// that both come back renamed.
+class OnPipeWireRestartedUnderTwoMeters : public testing::TestWithParam<bool> {};
+
+TEST_P(OnPipeWireRestartedUnderTwoMeters, EachRejoinsWithItsOwnConnections) {
+    const bool nameHeld = GetParam();
+    PipeWireDaemon daemon;
+    ASSERT_TRUE(daemon.ready()) << daemon.errors();
+    auto walk = std::make_unique<ChildProcess>(std::vector<std::string>{DOMEGAUGE_WALK, "--no-connect"});
+    const std::vector<std::string> options{"--no-window", "--web",     "0",
+                                           "--reconnect", "--connect", "domewalk:out_.*"};
+    std::vector<std::unique_ptr<ChildProcess>> meters;
+    for (int m = 0; m < 2; ++m) {
+        meters.push_back(OnPipeWire::launch(options));
+        ASSERT_TRUE(meters.back()->waitForOutput("connected 64 ports matching", kStartMs))
+            << meters.back()->output() << meters.back()->errors();
+    }
+    // What each meter remembers is looked at every quarter of a second.
+    std::this_thread::sleep_for(1000ms);
+
+    daemon.stop(SIGKILL);
+    walk.reset();
+    for (auto& meter : meters) {
+        EXPECT_TRUE(meter->waitForOutput("The JACK server is gone", 5000)) << meter->output();
+    }
+    std::unique_ptr<JackTestClient> holder;
+    if (nameHeld) {
+        // Held still, the meters cannot take the name before the holder has it.
+        for (auto& meter : meters) {
+            meter->signal(SIGSTOP);
+        }
+        ASSERT_TRUE(daemon.start()) << daemon.errors();
+        holder = std::make_unique<JackTestClient>("peakwatch", kChannels, 0);
+        ASSERT_TRUE(holder->opened() && holder->activate());
+        for (auto& meter : meters) {
+            meter->signal(SIGCONT);
+        }
+    } else {
+        ASSERT_TRUE(daemon.start()) << daemon.errors();
+    }
+    walk = std::make_unique<ChildProcess>(std::vector<std::string>{DOMEGAUGE_WALK, "--no-connect"});
+    std::vector<std::string> names;
+    for (auto& meter : meters) {
+        ASSERT_TRUE(meter->waitForOutput("Rejoined the JACK server as '", 10000)) << meter->output();
+        std::smatch rejoined;
+        const std::string output = meter->output();
+        ASSERT_TRUE(std::regex_search(
+            output, rejoined,
+            std::regex("Rejoined the JACK server as '([^']+)': restoring (\\d+) connections")))
+            << output;
+        EXPECT_EQ(rejoined[2].str(), "64") << output;
+        names.push_back(rejoined[1]);
+    }
+    EXPECT_NE(names[0], names[1]);
+    JackTestClient observer("dg_pw_observer", 0, 0);
+    ASSERT_TRUE(observer.opened());
+    for (const std::string& name : names) {
+        const auto walkInputs = [&] { return walkInputsOf(observer.handle(), name); };
+        EXPECT_TRUE(waitFor([&] { return walkInputs() == kChannels; }, 5000ms))
+            << walkInputs() << " of the walk's connections reach " << name;
+    }
+    if (holder) {
+        EXPECT_EQ(std::count(names.begin(), names.end(), "peakwatch"), 0);
+        int reached = 0;
+        for (int n = 0; n < kChannels; ++n) {
+            reached += jacktest::connectionsOf(observer.handle(), holder->inputName(n)).empty() ? 0 : 1;
+        }
+        EXPECT_EQ(reached, 0) << "connections went to the client that holds the name";
+    }
+    for (auto& meter : meters) {
+        meter->signal(SIGTERM);
+        EXPECT_EQ(meter->waitForExit(kStartMs), 0) << meter->errors();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OnPipeWireRestartedUnderTwoMeters, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& held) {
+                             return held.param ? "name_held_by_another" : "name_free";
                          });
 
 } // namespace
