@@ -2,29 +2,13 @@
 
 #include "audio/PipeWireJack.h"
 #include "cli/JackNames.h"
-
-#include <jack/jack.h>
+#include "session/ServerQuestion.h"
 
 #include <algorithm>
 #include <iostream>
 #include <utility>
 
 namespace {
-
-void silent(const char* /*message*/) {}
-
-// Asked every turn while the server is away: libjack's complaints about a missing server would fill
-// the terminal, so they are silenced for the question and restored after it.
-bool serverAnswers(const std::string& probeName) {
-    jack_set_error_function(silent);
-    jack_client_t* probe = jack_client_open(probeName.c_str(), JackNoStartServer, nullptr);
-    jack_set_error_function(nullptr);
-    if (!probe) {
-        return false;
-    }
-    jack_client_close(probe);
-    return true;
-}
 
 // The meter's own ports carry its client name, which the server may give differently next time.
 std::vector<std::pair<std::string, std::string>>
@@ -62,6 +46,7 @@ MeterFacade* ServerRejoin::openMeter(bool joinServer) {
     fDriver = new ConnectionKeepingDriver(joinServer);
     fCyclesSeen = 0;
     fCyclesMoved = Clock::now();
+    fQuestion.reset();
     fDriver->setShutdownCallback(serverGone, this);
     fDriver->setPortLines(fPortLines);
     MeterFacade* meter = new MeterFacade(fDriver, fName ? fName->c_str() : nullptr, fTruePeak);
@@ -132,17 +117,23 @@ std::string ServerRejoin::probeName() const {
 }
 
 bool ServerRejoin::goneUnannounced(Clock::time_point now) {
+    if (fQuestion) {
+        const std::optional<bool> answered = fQuestion->answer();
+        if (!answered) {
+            return false; // a stopped daemon answers once it goes on
+        }
+        fQuestion.reset();
+        fCyclesMoved = now; // a server that answers is asked again only after as long again
+        return !*answered;
+    }
     const std::uint64_t cycles = fDriver->processCycles();
     if (cycles != fCyclesSeen) {
         fCyclesSeen = cycles;
         fCyclesMoved = now;
-        return false;
+    } else if (now - fCyclesMoved >= kCyclesStill) {
+        fQuestion = std::make_unique<ServerQuestion>(probeName());
     }
-    if (now - fCyclesMoved < kCyclesStill) {
-        return false;
-    }
-    fCyclesMoved = now; // a server that answers is asked again only after as long again
-    return !serverAnswers(probeName());
+    return false;
 }
 
 MeterFacade* ServerRejoin::rejoin() {

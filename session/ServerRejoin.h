@@ -8,6 +8,7 @@
 #include "audio/ClientCloser.h"
 #include "reading/MeterFacade.h"
 #include "session/ConnectionKeepingDriver.h"
+#include "session/ServerQuestion.h"
 
 #include <atomic>
 #include <chrono>
@@ -57,7 +58,8 @@ private:
     void rememberConnections();
     std::string probeName() const;
     // Whether the joined server is gone without a word: its cycles stood still for kCyclesStill
-    // and it answers no more.
+    // and it answers no more. Asked apart, so the loop goes on while a stopped server keeps the
+    // question waiting.
     bool goneUnannounced(Clock::time_point now);
 
     std::optional<std::string> fName; // asked for again on rejoining: the one the server last gave
@@ -73,9 +75,10 @@ private:
     // Only PipeWire's library ends a client's cycles without telling it; JACK's server always
     // tells, and a stopped one might keep the question of whether it answers waiting.
     bool fWatchCycles;
-    std::uint64_t fCyclesSeen = 0;          // the current driver's count when last looked at
-    Clock::time_point fCyclesMoved{};       // when that count last moved (or the server was asked)
-    std::unique_ptr<ClientCloser> fClosing; // the dead client's close, while it has not returned
+    std::uint64_t fCyclesSeen = 0;             // the current driver's count when last looked at
+    Clock::time_point fCyclesMoved{};          // when that count last moved (or the server last answered)
+    std::unique_ptr<ServerQuestion> fQuestion; // whether the server answers, while it is asked
+    std::unique_ptr<ClientCloser> fClosing;    // the dead client's close, while it has not returned
     // The meter of that client: libjack's threads call it until the close has returned, so it is
     // deleted only then, here.
     std::unique_ptr<MeterFacade> fClosingMeter;

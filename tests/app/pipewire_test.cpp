@@ -78,6 +78,8 @@ public:
     bool ready() const { return fReady; }
     std::string errors() { return fDaemon ? fDaemon->errors() : "no runtime folder"; }
 
+    // SIGSTOP and SIGCONT, which leave it where it is.
+    void signal(int number) { fDaemon->signal(number); }
     // Ends the daemon with `signal` and waits for its end; its socket goes with it.
     void stop(int signal) {
         if (fDaemon) {
@@ -262,6 +264,37 @@ TEST_P(OnPipeWireRestarted, AReconnectingMeterSaysTheServerIsGoneAndRejoinsWithI
         EXPECT_TRUE(waitFor([&] { return walkInputs() == kChannels; }, 5000ms))
             << walkInputs() << " of the walk's connections are back";
     }
+    meter->signal(SIGTERM);
+    EXPECT_EQ(meter->waitForExit(kStartMs), 0) << meter->errors();
+}
+
+// A daemon that is stopped (SIGSTOP, as a debugger or a suspended session stops it) runs no cycles
+// and answers nobody, and yet is there: the meter goes on, is not taken for gone, and carries on
+// once the daemon does.
+TEST(OnPipeWireStoppedDaemon, IsNotTakenForGoneNorStopsTheMetersLoop) {
+    PipeWireDaemon daemon;
+    ASSERT_TRUE(daemon.ready()) << daemon.errors();
+    auto meter = OnPipeWire::launch({"--no-window", "--web", "0", "--reconnect"});
+    ASSERT_TRUE(meter->waitForOutput("web view: http://127.0.0.1:", kStartMs)) << meter->output();
+    const std::string output = meter->output();
+    const std::size_t at = output.find("http://127.0.0.1:");
+    const std::string url = output.substr(at, output.find('\n', at) - at) + "levels.json";
+
+    daemon.signal(SIGSTOP);
+    // Past the second after which the meter asks whether the server answers, and the second after
+    // which a reading loop that published nothing is reported as not running.
+    std::this_thread::sleep_for(3000ms);
+    ChildProcess fetch({CURL_PROGRAM, "-s", "--max-time", "5", url});
+    ASSERT_EQ(fetch.waitForExit(10000), 0);
+    const std::string levels = fetch.output();
+    daemon.signal(SIGCONT);
+    std::smatch age;
+    ASSERT_TRUE(std::regex_search(levels, age, std::regex("\"age\":([0-9.]+)"))) << levels;
+    EXPECT_LT(std::stod(age[1]), 1.0) << "the meter's loop waited on the stopped daemon: " << levels;
+    EXPECT_NE(levels.find("\"running\":true"), std::string::npos) << levels;
+
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(meter->output().find("server is gone"), std::string::npos) << meter->output();
     meter->signal(SIGTERM);
     EXPECT_EQ(meter->waitForExit(kStartMs), 0) << meter->errors();
 }
