@@ -81,8 +81,8 @@ protected:
 private:
     // Counted on the process thread; relaxed: a count that only grows, read for whether it moved.
     std::atomic<std::uint64_t> fCycles{0};
-    // Whether the client was handed over as dead, by the server's notification or by the owner
-    // (serverGone): whichever comes second finds nothing left to hand over.
+    // Whether the client was handed over as dead, by the server's notification or by the owner for
+    // a server that went without one: whichever comes second finds nothing left to hand over.
     std::atomic<bool> fHandedOver{false};
     // The handle the server shut down: libjack leaves it to the client to release. Relaxed: it is
     // ordered by the release store that clears fJackClient.

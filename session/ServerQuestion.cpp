@@ -10,7 +10,9 @@ void silent(const char* /*message*/) {}
 
 bool serverAnswers(const std::string& probeName) {
     // Asked every turn while the server is away: libjack's complaints about a missing server would
-    // fill the terminal, so they are silenced for the question and restored after it.
+    // fill the terminal, so they are silenced for the question and restored after it. Never asked
+    // on two threads at once: the rejoin asks apart only while joined, and on its loop only while
+    // away.
     jack_set_error_function(silent);
     jack_client_t* probe = jack_client_open(probeName.c_str(), JackNoStartServer, nullptr);
     jack_set_error_function(nullptr);
