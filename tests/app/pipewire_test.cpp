@@ -268,6 +268,11 @@ TEST_P(OnPipeWireRestarted, AReconnectingMeterSaysTheServerIsGoneAndRejoinsWithI
     EXPECT_EQ(meter->waitForExit(kStartMs), 0) << meter->errors();
 }
 
+INSTANTIATE_TEST_SUITE_P(Ends, OnPipeWireRestarted, testing::Values(SIGTERM, SIGKILL),
+                         [](const testing::TestParamInfo<int>& end) {
+                             return end.param == SIGKILL ? "killed" : "terminated";
+                         });
+
 // A daemon that is stopped (SIGSTOP, as a debugger or a suspended session stops it) runs no cycles
 // and answers nobody, and yet is there: the meter goes on, is not taken for gone, and carries on
 // once the daemon does.
@@ -298,11 +303,6 @@ TEST(OnPipeWireStoppedDaemon, IsNotTakenForGoneNorStopsTheMetersLoop) {
     meter->signal(SIGTERM);
     EXPECT_EQ(meter->waitForExit(kStartMs), 0) << meter->errors();
 }
-
-INSTANTIATE_TEST_SUITE_P(Ends, OnPipeWireRestarted, testing::Values(SIGTERM, SIGKILL),
-                         [](const testing::TestParamInfo<int>& end) {
-                             return end.param == SIGKILL ? "killed" : "terminated";
-                         });
 
 // Two meters under the same name: PipeWire shows the second to others under another name while its
 // library names the second's own ports as the first's, and tells it none of its own connections.
