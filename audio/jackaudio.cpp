@@ -262,6 +262,7 @@ int jackaudio::getNumOutputs() {
 int jackaudio::process(jack_nframes_t nframes) {
     // Audio thread: no allocation, no lock, no system call; the buffer arrays live on the stack.
     enableFlushDenormals();
+    fCycles.fetch_add(1, std::memory_order_relaxed);
     if (!fProcessor) {
         return 0;
     }
@@ -285,6 +286,9 @@ int jackaudio::process(jack_nframes_t nframes) {
 }
 
 void jackaudio::shutdown(const char* message) {
+    if (fHandedOver.exchange(true, std::memory_order_relaxed)) {
+        return; // relaxed: only one caller may pass, what it stores is ordered below
+    }
     // The dead handle is recorded before the live one is cleared, so that an owner that finds the
     // live one gone always finds the dead one (or took the live one first and closes it itself).
     fDeadClient.store(fJackClient.load(std::memory_order_relaxed), std::memory_order_relaxed);

@@ -7,6 +7,7 @@
 #include <jack/jack.h>
 
 #include <atomic>
+#include <cstdint>
 #include <list>
 #include <string>
 #include <utility>
@@ -44,11 +45,17 @@ public:
     // Owner's thread, after the server shut the client down: the dead handle, for the caller to
     // release (ClientCloser.h), so that destruction no longer does; null when there is none.
     jack_client_t* takeDeadClient() { return fDeadClient.exchange(nullptr, std::memory_order_relaxed); }
+    // How many process cycles the client has run: a server that still answers runs them on, even
+    // in silence. Any thread.
+    std::uint64_t processCycles() const { return fCycles.load(std::memory_order_relaxed); }
     virtual int process(jack_nframes_t nframes);
     virtual void setDsp(dsp* processor);
 
 protected:
     bool initAux(const char* name);
+    // The client's server is gone: the live handle becomes the dead one, and the owner is told
+    // through the shutdown callback (or the program ends). From the notification thread, or from
+    // the owner's when a server went without notifying.
     void shutdown(const char* message);
     void loadConnections();
     void defaultConnections();
@@ -72,6 +79,11 @@ protected:
     std::list<std::pair<std::string, std::string>> fSavedConnections; // (source, destination)
 
 private:
+    // Counted on the process thread; relaxed: a count that only grows, read for whether it moved.
+    std::atomic<std::uint64_t> fCycles{0};
+    // Whether the client was handed over as dead, by the server's notification or by the owner for
+    // a server that went without one: whichever comes second finds nothing left to hand over.
+    std::atomic<bool> fHandedOver{false};
     // The handle the server shut down: libjack leaves it to the client to release. Relaxed: it is
     // ordered by the release store that clears fJackClient.
     std::atomic<jack_client_t*> fDeadClient{nullptr};

@@ -24,6 +24,7 @@ OscSender::OscSender(const std::string& host, const std::string& port, const std
                      const SnapshotExchange& exchange)
     : fTarget(lo_address_new(host.c_str(), port.c_str())),
       fLevelsPath("/" + oscAddressPart(clientName) + "/levels"),
+      fRunningPath("/" + oscAddressPart(clientName) + "/running"),
       fOverPath("/" + oscAddressPart(clientName) + "/over"), fExchange(exchange) {
     if (!fTarget) {
         throw std::runtime_error("cannot make an address of " + host + ":" + port);
@@ -44,19 +45,26 @@ OscSender::~OscSender() {
 void OscSender::run() {
     LevelSnapshot sent;
     bool anySent = false;
-    Clock::time_point lastSent;
+    Clock::time_point levelsSent;
+    Clock::time_point runningSent;
     std::unique_lock lock(fStopLock);
     while (!fStopped.wait_for(lock, kFrameInterval, [this] { return fStopping; })) {
-        const LevelSnapshot now = fExchange.latest().snapshot;
+        const Clock::time_point time = Clock::now();
+        const LevelSnapshot now = fExchange.latest().toldAt(time);
         for (std::size_t n = 0; anySent && n < now.overs.size(); ++n) {
             if (now.overs[n] != sent.overs[n]) {
                 sendOver(static_cast<int>(n), now.overs[n]);
             }
         }
-        const Clock::time_point time = Clock::now();
-        if (!anySent || sentLevels(now) != sentLevels(sent) || time - lastSent >= kLongestSilence) {
+        const bool started = now.running && (!anySent || !sent.running);
+        if (!anySent || now.running != sent.running || time - runningSent >= kLongestSilence) {
+            sendRunning(now.running);
+            runningSent = time;
+        }
+        if (now.running &&
+            (started || sentLevels(now) != sentLevels(sent) || time - levelsSent >= kLongestSilence)) {
             sendLevels(now);
-            lastSent = time;
+            levelsSent = time;
         }
         sent = now;
         anySent = true;
@@ -71,6 +79,10 @@ void OscSender::sendLevels(const LevelSnapshot& snapshot) {
     // UDP: a receiver that is not there yet loses these, as it would any datagram; nothing waits.
     lo_send_message(fTarget, fLevelsPath.c_str(), message);
     lo_message_free(message);
+}
+
+void OscSender::sendRunning(bool running) {
+    lo_send(fTarget, fRunningPath.c_str(), "i", running ? 1 : 0);
 }
 
 void OscSender::sendOver(int channel, int count) {

@@ -1,7 +1,10 @@
-// Sends the levels over OSC from a thread of its own: /NAME/levels with the 64 levels in dB as
-// float32 when they changed (at most 30 times a second, and at least once a second), and
-// /NAME/over with (channel, count) as int32 whenever a meter's over latch is set or reset. With
-// true peak, /NAME/levels carries each meter's last reading instead, in dBTP.
+// Sends the levels over OSC from a thread of its own: /NAME/running with int32 1 or 0 whenever the
+// meter starts or stops running and at least once a second; while it runs, /NAME/levels with the
+// 64 levels in dB as float32 when they changed (at most 30 times a second, and at least once a
+// second); and /NAME/over with (channel, count) as int32 whenever a meter's over latch is set or
+// reset. With true peak, /NAME/levels carries each meter's last reading instead, in dBTP. A meter
+// whose reading loop published nothing for a second is not running, whatever it last said: a
+// receiver is never left holding levels that stopped meaning anything.
 // NAME is the client name with what OSC gives meaning replaced (OscAddress.h).
 #pragma once
 
@@ -26,10 +29,12 @@ public:
 private:
     void run();
     void sendLevels(const LevelSnapshot& snapshot);
+    void sendRunning(bool running);
     void sendOver(int channel, int count);
 
     lo_address fTarget;
     std::string fLevelsPath;
+    std::string fRunningPath;
     std::string fOverPath;
     const SnapshotExchange& fExchange;
     std::mutex fStopLock;

@@ -1,29 +1,14 @@
 #include "session/ServerRejoin.h"
 
+#include "audio/PipeWireJack.h"
 #include "cli/JackNames.h"
-
-#include <jack/jack.h>
+#include "session/ServerQuestion.h"
 
 #include <algorithm>
 #include <iostream>
 #include <utility>
 
 namespace {
-
-void silent(const char* /*message*/) {}
-
-// Asked every turn while the server is away: libjack's complaints about a missing server would fill
-// the terminal, so they are silenced for the question and restored after it.
-bool serverAnswers(const std::string& probeName) {
-    jack_set_error_function(silent);
-    jack_client_t* probe = jack_client_open(probeName.c_str(), JackNoStartServer, nullptr);
-    jack_set_error_function(nullptr);
-    if (!probe) {
-        return false;
-    }
-    jack_client_close(probe);
-    return true;
-}
 
 // The meter's own ports carry its client name, which the server may give differently next time.
 std::vector<std::pair<std::string, std::string>>
@@ -47,7 +32,8 @@ renamed(std::vector<std::pair<std::string, std::string>> connections, const std:
 } // namespace
 
 ServerRejoin::ServerRejoin(std::optional<std::string> clientName, bool truePeak, bool portLines)
-    : fName(std::move(clientName)), fTruePeak(truePeak), fPortLines(portLines) {}
+    : fName(std::move(clientName)), fTruePeak(truePeak), fPortLines(portLines),
+      fWatchCycles(runsOnPipeWire()) {}
 
 ServerRejoin::~ServerRejoin() {
     if (fClosing && !fClosing->closedWithin(kCloseAtExit)) {
@@ -58,6 +44,9 @@ ServerRejoin::~ServerRejoin() {
 MeterFacade* ServerRejoin::openMeter(bool joinServer) {
     fServerGone.store(false, std::memory_order_relaxed);
     fDriver = new ConnectionKeepingDriver(joinServer);
+    fCyclesSeen = 0;
+    fCyclesMoved = Clock::now();
+    fQuestion.reset();
     fDriver->setShutdownCallback(serverGone, this);
     fDriver->setPortLines(fPortLines);
     MeterFacade* meter = new MeterFacade(fDriver, fName ? fName->c_str() : nullptr, fTruePeak);
@@ -77,10 +66,13 @@ bool ServerRejoin::update(MeterFacade*& meter, Clock::time_point now) {
         return false;
     }
     fNextTurn = now + kTurn;
+    if (fWatchCycles && !fClosing && meter->isRunning() && goneUnannounced(now)) {
+        fDriver->serverGoneUnannounced();
+    }
     if (fServerGone.load(std::memory_order_acquire)) {
         std::cout << "The JACK server is gone: waiting for it to come back" << std::endl;
         // The dead client is closed apart; until then a meter without a client takes its place.
-        fClosing = std::make_unique<ClientCloser>(fDriver->takeDeadClient());
+        fClosing = std::make_unique<ClientCloser>(fDriver->takeDeadClients());
         fClosingEnds = now + kCloseDeadline;
         fClosingMeter.reset(meter);
         meter = openMeter(false);
@@ -109,7 +101,7 @@ bool ServerRejoin::update(MeterFacade*& meter, Clock::time_point now) {
         }
         rememberConnections();
         return false;
-    } else if (!serverAnswers(patchbayClientName(fName.value_or(kDefaultClientName), "-probe"))) {
+    } else if (!serverAnswers(probeName())) {
         return false;
     }
     // There is a server to join: a new meter takes the place of the one without a client, and
@@ -118,6 +110,30 @@ bool ServerRejoin::update(MeterFacade*& meter, Clock::time_point now) {
     fDriver = nullptr;
     meter = rejoin();
     return true;
+}
+
+std::string ServerRejoin::probeName() const {
+    return patchbayClientName(fName.value_or(kDefaultClientName), "-probe");
+}
+
+bool ServerRejoin::goneUnannounced(Clock::time_point now) {
+    if (fQuestion) {
+        const std::optional<bool> answered = fQuestion->answer();
+        if (!answered) {
+            return false; // a stopped daemon answers once it goes on
+        }
+        fQuestion.reset();
+        fCyclesMoved = now; // a server that answers is asked again only after as long again
+        return !*answered;
+    }
+    const std::uint64_t cycles = fDriver->processCycles();
+    if (cycles != fCyclesSeen) {
+        fCyclesSeen = cycles;
+        fCyclesMoved = now;
+    } else if (now - fCyclesMoved >= kCyclesStill) {
+        fQuestion = std::make_unique<ServerQuestion>(probeName());
+    }
+    return false;
 }
 
 MeterFacade* ServerRejoin::rejoin() {

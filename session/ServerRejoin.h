@@ -8,9 +8,11 @@
 #include "audio/ClientCloser.h"
 #include "reading/MeterFacade.h"
 #include "session/ConnectionKeepingDriver.h"
+#include "session/ServerQuestion.h"
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +26,10 @@ public:
     // How long the dead client's close may take before its handle is abandoned: the server is
     // not asked for again until the close has returned, as libjack opens nothing meanwhile.
     static constexpr auto kCloseDeadline = std::chrono::seconds(1);
+    // How long a joined meter's process cycles may stand still before the server is asked whether
+    // it is still there: PipeWire's library never reports its daemon's end, it only stops the
+    // cycles. A server that still answers is left alone, however long its cycles stand still.
+    static constexpr auto kCyclesStill = std::chrono::seconds(1);
     // What the end of the program gives a close on its way, well within the 2 s a stop may take.
     static constexpr auto kCloseAtExit = std::chrono::milliseconds(500);
 
@@ -50,6 +56,11 @@ private:
     MeterFacade* openMeter(bool joinServer);
     MeterFacade* rejoin();
     void rememberConnections();
+    std::string probeName() const;
+    // Whether the joined server is gone without a word: its cycles stood still for kCyclesStill
+    // and it answers no more. Asked apart, so the loop goes on while a stopped server keeps the
+    // question waiting.
+    bool goneUnannounced(Clock::time_point now);
 
     std::optional<std::string> fName; // asked for again on rejoining: the one the server last gave
     bool fTruePeak;
@@ -61,7 +72,13 @@ private:
     std::vector<Connection> fRemembered; // what the meter had when last looked at
     std::vector<Connection> fPending;    // remembered, not made again yet since rejoining
     Clock::time_point fNextTurn{};
-    std::unique_ptr<ClientCloser> fClosing; // the dead client's close, while it has not returned
+    // Only PipeWire's library ends a client's cycles without telling it; JACK's server always
+    // tells, and a stopped one might keep the question of whether it answers waiting.
+    bool fWatchCycles;
+    std::uint64_t fCyclesSeen = 0;             // the current driver's count when last looked at
+    Clock::time_point fCyclesMoved{};          // when that count last moved (or the server last answered)
+    std::unique_ptr<ServerQuestion> fQuestion; // whether the server answers, while it is asked
+    std::unique_ptr<ClientCloser> fClosing;    // the dead client's close, while it has not returned
     // The meter of that client: libjack's threads call it until the close has returned, so it is
     // deleted only then, here.
     std::unique_ptr<MeterFacade> fClosingMeter;

@@ -11,6 +11,7 @@
 #include "JackTestClient.h"
 #include "WindowProbe.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -41,6 +42,17 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
     return true;
 }
 
+// How many of the client's inputs in_N carry exactly domewalk:out_N, as `observer` sees them: one
+// that also carries another output, or none, does not count.
+int walkInputsOf(jack_client_t* observer, const std::string& client) {
+    int inPlace = 0;
+    for (int n = 0; n < kChannels; ++n) {
+        const auto peers = jacktest::connectionsOf(observer, client + ":in_" + std::to_string(n));
+        inPlace += peers == std::vector<std::string>{"domewalk:out_" + std::to_string(n)} ? 1 : 0;
+    }
+    return inPlace;
+}
+
 // A PipeWire daemon in a runtime folder of its own, which the clients this process starts from now
 // on find through XDG_RUNTIME_DIR.
 class PipeWireDaemon {
@@ -53,20 +65,10 @@ public:
         fFolder = folder;
         setenv("XDG_RUNTIME_DIR", folder, 1);
         unsetenv("PIPEWIRE_REMOTE");
-        // Without a bus the daemon skips what needs one; an empty DISPLAY keeps the bus library
-        // from starting one on the X display.
-        fDaemon =
-            std::make_unique<ChildProcess>(std::vector<std::string>{PIPEWIRE}, "",
-                                           std::vector<std::string>{"DISPLAY=", "DBUS_SESSION_BUS_ADDRESS="});
-        const auto socket = fFolder / "pipewire-0";
-        // It is up in well under a second (about 0.06 s here), with nothing to find on the machine.
-        fReady = waitFor([&] { return std::filesystem::exists(socket); }, 1000ms);
+        fReady = start();
     }
     ~PipeWireDaemon() {
-        if (fDaemon) {
-            fDaemon->signal(SIGTERM);
-            fDaemon->waitForExit(5000);
-        }
+        stop(SIGTERM);
         std::error_code ignored;
         std::filesystem::remove_all(fFolder, ignored);
     }
@@ -76,6 +78,30 @@ public:
     bool ready() const { return fReady; }
     std::string errors() { return fDaemon ? fDaemon->errors() : "no runtime folder"; }
 
+    // SIGSTOP and SIGCONT, which leave it where it is.
+    void signal(int number) { fDaemon->signal(number); }
+    // Ends the daemon with `signal` and waits for its end; its socket goes with it.
+    void stop(int signal) {
+        if (fDaemon) {
+            fDaemon->signal(signal);
+            fDaemon->waitForExit(5000);
+            fDaemon.reset();
+        }
+        std::error_code ignored;
+        std::filesystem::remove(fFolder / "pipewire-0", ignored);
+    }
+    // A daemon in the same folder, which is up once its socket is there.
+    bool start() {
+        // Without a bus the daemon skips what needs one; an empty DISPLAY keeps the bus library
+        // from starting one on the X display.
+        fDaemon =
+            std::make_unique<ChildProcess>(std::vector<std::string>{PIPEWIRE}, "",
+                                           std::vector<std::string>{"DISPLAY=", "DBUS_SESSION_BUS_ADDRESS="});
+        const auto socket = fFolder / "pipewire-0";
+        // It is up in well under a second (about 0.06 s here), with nothing to find on the machine.
+        return waitFor([&] { return std::filesystem::exists(socket); }, 1000ms);
+    }
+
 private:
     std::filesystem::path fFolder;
     std::unique_ptr<ChildProcess> fDaemon;
@@ -83,12 +109,7 @@ private:
 };
 
 class OnPipeWire : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(fDaemon.ready()) << "the PipeWire daemon did not start: " << fDaemon.errors();
-        ASSERT_TRUE(fObserver.opened());
-    }
-
+public:
     // The application from the folder that holds images/; leak check off as in the display tests.
     static std::unique_ptr<ChildProcess> launch(std::vector<std::string> arguments = {}) {
         arguments.insert(arguments.begin(), DOMEGAUGE_APP);
@@ -96,19 +117,17 @@ protected:
                                               std::filesystem::path(IMAGES_DIR).parent_path().string(),
                                               std::vector<std::string>{"ASAN_OPTIONS=detect_leaks=0"});
     }
+
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fDaemon.ready()) << "the PipeWire daemon did not start: " << fDaemon.errors();
+        ASSERT_TRUE(fObserver.opened());
+    }
+
     std::vector<std::string> portsOf(const std::string& client) {
         return jacktest::ports(fObserver.handle(), ("^" + client + ":").c_str());
     }
-    // How many of the client's inputs in_N carry exactly domewalk:out_N.
-    int walkInputsOf(const std::string& client) {
-        int inPlace = 0;
-        for (int n = 0; n < kChannels; ++n) {
-            const auto peers =
-                jacktest::connectionsOf(fObserver.handle(), client + ":in_" + std::to_string(n));
-            inPlace += peers == std::vector<std::string>{"domewalk:out_" + std::to_string(n)} ? 1 : 0;
-        }
-        return inPlace;
-    }
+    int walkInputsOf(const std::string& client) { return ::walkInputsOf(fObserver.handle(), client); }
 
     PipeWireDaemon fDaemon;
     JackTestClient fObserver{"dg_pw_observer", 0, kChannels};
@@ -212,5 +231,160 @@ TEST_F(OnPipeWire, ASecondMeterGoesByTheNameOthersSeeAndConnectsIntoItself) {
     walk.signal(SIGTERM);
     walk.waitForExit(5000);
 }
+
+// PipeWire's library never tells a client that its daemon ended: the meter must notice by itself,
+// say so, and rejoin with its connections once a daemon is back, whichever way the last one ended.
+class OnPipeWireRestarted : public testing::TestWithParam<int> {};
+
+TEST_P(OnPipeWireRestarted, AReconnectingMeterSaysTheServerIsGoneAndRejoinsWithItsConnections) {
+    PipeWireDaemon daemon;
+    ASSERT_TRUE(daemon.ready()) << daemon.errors();
+    auto walk = std::make_unique<ChildProcess>(std::vector<std::string>{DOMEGAUGE_WALK, "--no-connect"});
+    auto meter =
+        OnPipeWire::launch({"--no-window", "--web", "0", "--reconnect", "--connect", "domewalk:out_.*"});
+    ASSERT_TRUE(meter->waitForOutput("connected 64 ports matching", kStartMs))
+        << meter->output() << meter->errors();
+    // A server that runs is never taken for gone, though this process asks nothing of it.
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_EQ(meter->output().find("server is gone"), std::string::npos) << meter->output();
+
+    daemon.stop(GetParam());
+    walk.reset();
+    EXPECT_TRUE(meter->waitForOutput("The JACK server is gone: waiting for it to come back\n", 5000))
+        << meter->output() << meter->errors();
+    ASSERT_TRUE(daemon.start()) << daemon.errors();
+    walk = std::make_unique<ChildProcess>(std::vector<std::string>{DOMEGAUGE_WALK, "--no-connect"});
+    EXPECT_TRUE(
+        meter->waitForOutput("Rejoined the JACK server as 'peakwatch': restoring 64 connections", 10000))
+        << meter->output() << meter->errors();
+    {
+        JackTestClient observer("dg_pw_observer", 0, 0);
+        ASSERT_TRUE(observer.opened());
+        const auto walkInputs = [&] { return walkInputsOf(observer.handle(), "peakwatch"); };
+        EXPECT_TRUE(waitFor([&] { return walkInputs() == kChannels; }, 5000ms))
+            << walkInputs() << " of the walk's connections are back";
+    }
+    meter->signal(SIGTERM);
+    EXPECT_EQ(meter->waitForExit(kStartMs), 0) << meter->errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, OnPipeWireRestarted, testing::Values(SIGTERM, SIGKILL),
+                         [](const testing::TestParamInfo<int>& end) {
+                             return end.param == SIGKILL ? "killed" : "terminated";
+                         });
+
+// A daemon that is stopped (SIGSTOP, as a debugger or a suspended session stops it) runs no cycles
+// and answers nobody, and yet is there: the meter goes on, is not taken for gone, and carries on
+// once the daemon does.
+TEST(OnPipeWireStoppedDaemon, IsNotTakenForGoneNorStopsTheMetersLoop) {
+    PipeWireDaemon daemon;
+    ASSERT_TRUE(daemon.ready()) << daemon.errors();
+    auto meter = OnPipeWire::launch({"--no-window", "--web", "0", "--reconnect"});
+    ASSERT_TRUE(meter->waitForOutput("web view: http://127.0.0.1:", kStartMs)) << meter->output();
+    const std::string output = meter->output();
+    const std::size_t at = output.find("http://127.0.0.1:");
+    const std::string url = output.substr(at, output.find('\n', at) - at) + "levels.json";
+
+    daemon.signal(SIGSTOP);
+    // Past the second after which the meter asks whether the server answers, and the second after
+    // which a reading loop that published nothing is reported as not running.
+    std::this_thread::sleep_for(3000ms);
+    ChildProcess fetch({CURL_PROGRAM, "-s", "--max-time", "5", url});
+    ASSERT_EQ(fetch.waitForExit(10000), 0);
+    const std::string levels = fetch.output();
+    daemon.signal(SIGCONT);
+    std::smatch age;
+    ASSERT_TRUE(std::regex_search(levels, age, std::regex("\"age\":([0-9.]+)"))) << levels;
+    EXPECT_LT(std::stod(age[1]), 1.0) << "the meter's loop waited on the stopped daemon: " << levels;
+    EXPECT_NE(levels.find("\"running\":true"), std::string::npos) << levels;
+
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(meter->output().find("server is gone"), std::string::npos) << meter->output();
+    meter->signal(SIGTERM);
+    EXPECT_EQ(meter->waitForExit(kStartMs), 0) << meter->errors();
+}
+
+// Two meters under the same name: PipeWire shows the second to others under another name while its
+// library names the second's own ports as the first's, and tells it none of its own connections.
+// After a restart each must rejoin with its own connections, whichever of them gets the name first,
+// and when another client holds the name by then (with ports named as the first meter's were), so
+// that both come back renamed.
+class OnPipeWireRestartedUnderTwoMeters : public testing::TestWithParam<bool> {};
+
+TEST_P(OnPipeWireRestartedUnderTwoMeters, EachRejoinsWithItsOwnConnections) {
+    const bool nameHeld = GetParam();
+    PipeWireDaemon daemon;
+    ASSERT_TRUE(daemon.ready()) << daemon.errors();
+    auto walk = std::make_unique<ChildProcess>(std::vector<std::string>{DOMEGAUGE_WALK, "--no-connect"});
+    const std::vector<std::string> options{"--no-window", "--web",     "0",
+                                           "--reconnect", "--connect", "domewalk:out_.*"};
+    std::vector<std::unique_ptr<ChildProcess>> meters;
+    for (int m = 0; m < 2; ++m) {
+        meters.push_back(OnPipeWire::launch(options));
+        ASSERT_TRUE(meters.back()->waitForOutput("connected 64 ports matching", kStartMs))
+            << meters.back()->output() << meters.back()->errors();
+    }
+    // What each meter remembers is looked at every quarter of a second.
+    std::this_thread::sleep_for(1000ms);
+
+    daemon.stop(SIGKILL);
+    walk.reset();
+    for (auto& meter : meters) {
+        EXPECT_TRUE(meter->waitForOutput("The JACK server is gone", 5000)) << meter->output();
+    }
+    std::unique_ptr<JackTestClient> holder;
+    if (nameHeld) {
+        // Held still, the meters cannot take the name before the holder has it.
+        for (auto& meter : meters) {
+            meter->signal(SIGSTOP);
+        }
+        ASSERT_TRUE(daemon.start()) << daemon.errors();
+        holder = std::make_unique<JackTestClient>("peakwatch", kChannels, 0);
+        ASSERT_TRUE(holder->opened() && holder->activate());
+        for (auto& meter : meters) {
+            meter->signal(SIGCONT);
+        }
+    } else {
+        ASSERT_TRUE(daemon.start()) << daemon.errors();
+    }
+    walk = std::make_unique<ChildProcess>(std::vector<std::string>{DOMEGAUGE_WALK, "--no-connect"});
+    std::vector<std::string> names;
+    for (auto& meter : meters) {
+        ASSERT_TRUE(meter->waitForOutput("Rejoined the JACK server as '", 10000)) << meter->output();
+        std::smatch rejoined;
+        const std::string output = meter->output();
+        ASSERT_TRUE(std::regex_search(
+            output, rejoined,
+            std::regex("Rejoined the JACK server as '([^']+)': restoring (\\d+) connections")))
+            << output;
+        EXPECT_EQ(rejoined[2].str(), "64") << output;
+        names.push_back(rejoined[1]);
+    }
+    EXPECT_NE(names[0], names[1]);
+    JackTestClient observer("dg_pw_observer", 0, 0);
+    ASSERT_TRUE(observer.opened());
+    for (const std::string& name : names) {
+        const auto walkInputs = [&] { return walkInputsOf(observer.handle(), name); };
+        EXPECT_TRUE(waitFor([&] { return walkInputs() == kChannels; }, 5000ms))
+            << walkInputs() << " of the walk's connections reach " << name;
+    }
+    if (holder) {
+        EXPECT_EQ(std::count(names.begin(), names.end(), "peakwatch"), 0);
+        int reached = 0;
+        for (int n = 0; n < kChannels; ++n) {
+            reached += jacktest::connectionsOf(observer.handle(), holder->inputName(n)).empty() ? 0 : 1;
+        }
+        EXPECT_EQ(reached, 0) << "connections went to the client that holds the name";
+    }
+    for (auto& meter : meters) {
+        meter->signal(SIGTERM);
+        EXPECT_EQ(meter->waitForExit(kStartMs), 0) << meter->errors();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OnPipeWireRestartedUnderTwoMeters, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& held) {
+                             return held.param ? "name_held_by_another" : "name_free";
+                         });
 
 } // namespace

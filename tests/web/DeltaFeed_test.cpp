@@ -2,12 +2,14 @@
 #include "web/DeltaFeed.h"
 
 #include "web/ViewJson.h"
+#include "web/WebContent.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <functional>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -163,6 +165,42 @@ TEST(DeltaFeed, ViewersOfAnyPaceHoldTheLatestStateAndViewersInStepShareOneMessag
     EXPECT_EQ(viewers[0].deltas, 400 - 7);
     EXPECT_EQ(viewers[2].wholes, 1 + 6);
     EXPECT_EQ(viewers[3].deltas, 0);
+}
+
+// A reading loop that stops publishing (stuck, or a server gone unnoticed) must not leave viewers
+// watching its last levels as live: the frames the network thread makes from the exchange say it.
+TEST(DeltaFeed, AViewerIsToldNotRunningOnceNothingWasPublishedForASecond) {
+    SnapshotExchange exchange;
+    const WebContent content("peakwatch", ViewLayout{}, exchange);
+    DeltaFeed feed({"age"});
+    DeltaFeed::Cursor viewer;
+    LevelSnapshot seen;
+    const auto frame = [&]() -> std::optional<Json> {
+        const auto changed = content.changedLevels(seen);
+        if (changed) {
+            feed.publish(*changed);
+        }
+        const auto message = viewer.next(feed, Clock::now(), kWholeEvery);
+        return message ? std::optional<Json>(Json::parse(**message)) : std::nullopt;
+    };
+
+    ASSERT_TRUE(exchange.offer(quietDome()));
+    const auto first = frame();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_TRUE(first->at("running").get<bool>());
+    EXPECT_FALSE(frame().has_value()) << "nothing changed, nothing sent";
+
+    std::this_thread::sleep_for(SnapshotExchange::kStaleAfter + std::chrono::milliseconds(100));
+    const auto stale = frame();
+    ASSERT_TRUE(stale.has_value()) << "the viewer was never told";
+    EXPECT_FALSE(stale->at("running").get<bool>()) << stale->dump();
+    EXPECT_GT(stale->at("age").get<double>(), 1.0) << stale->dump();
+    EXPECT_FALSE(frame().has_value()) << "told once, not at every look";
+
+    ASSERT_TRUE(exchange.offer(quietDome()));
+    const auto back = frame();
+    ASSERT_TRUE(back.has_value());
+    EXPECT_TRUE(back->at("running").get<bool>()) << back->dump();
 }
 
 } // namespace

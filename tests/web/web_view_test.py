@@ -568,7 +568,7 @@ class OscOfAnOddName(unittest.TestCase):
                                    "--name", "a b#*?[x]{y}/z"])
         try:
             self.assertTrue(wait_until(lambda: "/a_b____x__y__z/levels" in received, 3), received[-3:])
-            self.assertEqual(set(received), {"/a_b____x__y__z/levels"})
+            self.assertEqual(set(received), {"/a_b____x__y__z/levels", "/a_b____x__y__z/running"})
             self.assertIn("OSC: /a_b____x__y__z/levels and /a_b____x__y__z/over", "".join(meter.lines))
         finally:
             status = meter.stop()
