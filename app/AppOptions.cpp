@@ -202,7 +202,8 @@ on the command line are relative to the folder it was started in. Close the wind
                     the web view answers only its addresses and the machine's own names
   --web-read-only   refuse the web page's "Clear overs" (POST /overs/clear) with 403
   --osc HOST:PORT   send /NAME/levels (64 floats, dB; with --true-peak the last true peaks,
-                    dBTP) and /NAME/over (channel, count) over OSC
+                    dBTP) while the meter runs, /NAME/running (1 or 0, when it changes and
+                    once a second) and /NAME/over (channel, count) over OSC
   --osc-listen [HOST:]PORT  receive /NAME/clear over OSC (HOST defaults to 127.0.0.1): no
                     argument clears every over ring, an int32 N that of in_N
   --no-window       run without a window or display, for --web or --osc alone
