@@ -1,6 +1,7 @@
 // domeGauge64: the levels of the 64 JACK inputs as marks over a plan of the dome.
 #include "app/AppOptions.h"
 #include "app/RemoteViews.h"
+#include "audio/ClientCloser.h"
 #include "audio/PipeWireJack.h"
 #include "audio/jackaudio.h"
 #include "cli/ClearSignal.h"
@@ -43,6 +44,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -188,16 +190,28 @@ struct OverKeeping {
     }
 };
 
-// Stops the meter, says which speakers went over and that it stopped, and closes the JACK client.
+// How long the exit waits for the server to take the meter's stop. A server whose process stands
+// still (stopped by a signal or a debugger) never answers it, and the exit must not wait with it.
+constexpr auto kStopAtExit = std::chrono::milliseconds(1000);
+
+// Stops the meter, says which speakers went over and that it stopped, and closes the JACK client;
+// a server that does not take the stop in time is left with it, and the client is not closed.
 void stopMeter(const OverLatch& overs, OverKeeping& keeping) {
-    gMorva->stop();
+    MeterFacade* meter = std::exchange(gMorva, nullptr);
+    const ClientCloser stopping([meter] { meter->stop(); });
+    const bool stopped = stopping.closedWithin(kStopAtExit);
     if (keeping.log) {
         keeping.log->finish(overs);
     }
     std::cout << overs.report();
-    gRunningLine.show(gMorva->isRunning());
-    delete gMorva;
-    gMorva = nullptr;
+    if (!stopped) {
+        std::cerr << "domeGauge64: the JACK server did not answer the meter's stop within "
+                  << kStopAtExit.count() << " ms; ending without closing its client" << std::endl;
+        gRunningLine.show(false);
+        return; // the meter stays with the stop that waits for the server
+    }
+    gRunningLine.show(meter->isRunning());
+    delete meter;
 }
 
 LevelReader levelReaderFor(const AppOptions& options, const MeterPlacement& placement) {

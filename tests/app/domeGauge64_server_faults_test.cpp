@@ -111,6 +111,27 @@ TEST_P(DomeGauge64ServerKilled, EndsWithTheReasonAndStatusOneWithinASecond) {
 
 INSTANTIATE_TEST_SUITE_P(TwentyInARow, DomeGauge64ServerKilled, testing::Range(0, 20));
 
+// A server whose process stands still (stopped by a signal, or in a debugger) takes no request,
+// and the meter's stop waits on it: SIGTERM must still end the meter within 2 s, with its over
+// report and a line that says the client was left unclosed.
+TEST_F(DomeGauge64ServerFaults, SigtermEndsItWithinTwoSecondsUnderAStoppedServer) {
+    PrivateJackServer server("domegauge_app_stopped", 2, 2);
+    ASSERT_TRUE(server.ready());
+    auto app = launch(server.name());
+    ASSERT_TRUE(app->waitForOutput("Morva is Running =1\n", kStartMs)) << app->output() << app->errors();
+    ASSERT_TRUE(probe.find(kTitle, kStartMs).has_value()) << app->errors();
+
+    ASSERT_EQ(::kill(server.pid(), SIGSTOP), 0);
+    std::this_thread::sleep_for(300ms);
+    app->signal(SIGTERM);
+    const auto status = app->waitForExit(2000);
+    ::kill(server.pid(), SIGCONT);
+    ASSERT_TRUE(status.has_value()) << "still running 2 s after SIGTERM: " << app->errors();
+    EXPECT_EQ(*status, 0) << app->errors();
+    EXPECT_NE(app->output().find("Morva is Running =0\n"), std::string::npos) << app->output();
+    EXPECT_NE(app->errors().find("did not answer the meter's stop"), std::string::npos) << app->errors();
+}
+
 // Waits until the program has written `text` `times` times.
 bool waitForOccurrences(ChildProcess& program, const std::string& text, int times,
                         std::chrono::milliseconds timeout) {
