@@ -15,6 +15,7 @@
 #include "display/FramePacer.h"
 #include "display/FramePresenter.h"
 #include "display/QrPanel.h"
+#include "display/WindowWait.h"
 #include "dome/MeterAddresses.h"
 #include "dome/MeterLayout.h"
 #include "dome/MeterPlacement.h"
@@ -33,6 +34,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -201,6 +203,13 @@ void stopMeter(const OverLatch& overs, OverKeeping& keeping) {
     gRunningLine.show(gMorva->isRunning());
     delete gMorva;
     gMorva = nullptr;
+}
+
+// Nothing on the dome moves: every level rests on the floor (or no audio runs, and none shows), so
+// the scene can change only with a new sound, a hold's end or the user.
+bool atRest(const DomeScene& scene, const std::array<float, 64>& levelsDb) {
+    return !scene.running ||
+           std::all_of(levelsDb.begin(), levelsDb.end(), [](float db) { return db <= kMeterFloorDb; });
 }
 
 LevelReader levelReaderFor(const AppOptions& options, const MeterPlacement& placement) {
@@ -408,7 +417,14 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
             pacer.frameDrawn(now);
             frames.frameDrawn(now, whole, damage.areas.size());
         }
-        std::this_thread::sleep_until(pacer.nextTurn(Clock::now()));
+        const Clock::time_point beat = pacer.nextTurn(Clock::now());
+        // A still dome sleeps on the window's connection instead of turning: the user wakes it at
+        // once, and a new sound is seen within a frame interval.
+        if (!frameWanted && scene == shown && now - fitted >= kSizeHolds && atRest(scene, levelsDb)) {
+            sleepOnWindow(window, pacer.stillUntil(Clock::now()), beat);
+        } else {
+            std::this_thread::sleep_until(beat);
+        }
     }
     return 0;
 }
