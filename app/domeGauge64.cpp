@@ -16,6 +16,7 @@
 #include "display/FramePacer.h"
 #include "display/FramePresenter.h"
 #include "display/QrPanel.h"
+#include "display/WindowWait.h"
 #include "dome/MeterAddresses.h"
 #include "dome/MeterLayout.h"
 #include "dome/MeterPlacement.h"
@@ -34,6 +35,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -109,17 +111,19 @@ class FrameCount {
 public:
     explicit FrameCount(const FramePresenter& presenter)
         : fReport(std::getenv("DOMEGAUGE_FRAME_STATS") != nullptr), fPresenter(presenter) {}
-    void frameDrawn(Clock::time_point now, bool whole) {
+    // `rectangles`: how many parts a frame drawn in part was drawn in.
+    void frameDrawn(Clock::time_point now, bool whole, std::size_t rectangles) {
         fFirst = fFrames++ == 0 ? now : fFirst;
         fLast = now;
         fPartial += whole ? 0 : 1;
+        fSeveral += !whole && rectangles > 1 ? 1 : 0;
     }
     ~FrameCount() {
         if (fReport) {
             const double seconds = std::chrono::duration<double>(fLast - fFirst).count();
             std::fprintf(stderr, "frames drawn: %ld in %.3f s\n", fFrames, seconds);
-            std::fprintf(stderr, "frames presented as: %s; %ld of them in part\n",
-                         std::string(fPresenter.pathName()).c_str(), fPartial);
+            std::fprintf(stderr, "frames presented as: %s; %ld of them in part, %ld in several rectangles\n",
+                         std::string(fPresenter.pathName()).c_str(), fPartial, fSeveral);
         }
     }
 
@@ -128,6 +132,7 @@ private:
     const FramePresenter& fPresenter;
     long fFrames = 0;
     long fPartial = 0;
+    long fSeveral = 0;
     Clock::time_point fFirst;
     Clock::time_point fLast;
 };
@@ -212,6 +217,13 @@ void stopMeter(const OverLatch& overs, OverKeeping& keeping) {
     }
     gRunningLine.show(meter->isRunning());
     delete meter;
+}
+
+// Nothing on the dome moves: every level rests on the floor (or no audio runs, and none shows), so
+// the scene can change only with a new sound, a hold's end or the user.
+bool atRest(const DomeScene& scene, const std::array<float, 64>& levelsDb) {
+    return !scene.running ||
+           std::all_of(levelsDb.begin(), levelsDb.end(), [](float db) { return db <= kMeterFloorDb; });
 }
 
 LevelReader levelReaderFor(const AppOptions& options, const MeterPlacement& placement) {
@@ -398,25 +410,35 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
             FrameDamage damage = frameDamage(shown, scene, placement, dome.sceneArea(), size);
             const bool whole = !presenter.canDrawInPart(window) || !pictures.drawableInPart() ||
                                frameWanted || damage.whole || now - fitted < kSizeHolds;
-            if (!whole && damage.area.width == 0) {
+            if (!whole && damage.areas.empty()) {
                 // Nothing that shows changed (a frame gone stale): the buffer holds the frame shown,
                 // and showing it again repaints a window that was covered.
-                damage.area = everything;
+                damage.areas.assign(1, everything);
             } else if (whole) {
                 drawWhole();
-                damage.area = everything;
+                damage.areas.assign(1, everything);
             } else {
-                presenter.clip(window, damage.area);
-                drawWhole();
+                // The rectangles are disjoint: each pixel is drawn once, from the background up.
+                for (const sf::IntRect& area : damage.areas) {
+                    presenter.clip(window, area);
+                    drawWhole();
+                }
                 check.compare(window, drawWhole);
             }
-            presenter.present(window, damage.area, now - fitted >= kSizeHolds);
+            presenter.present(window, damage.areas, now - fitted >= kSizeHolds);
             shown = scene;
             frameWanted = false;
             pacer.frameDrawn(now);
-            frames.frameDrawn(now, whole);
+            frames.frameDrawn(now, whole, damage.areas.size());
         }
-        std::this_thread::sleep_until(pacer.nextTurn(Clock::now()));
+        const Clock::time_point beat = pacer.nextTurn(Clock::now());
+        // A still dome sleeps on the window's connection instead of turning: the user wakes it at
+        // once, and a new sound is seen within a frame interval.
+        if (!frameWanted && scene == shown && now - fitted >= kSizeHolds && atRest(scene, levelsDb)) {
+            sleepOnWindow(window, pacer.stillUntil(Clock::now()), beat);
+        } else {
+            std::this_thread::sleep_until(beat);
+        }
     }
     return 0;
 }

@@ -1,6 +1,7 @@
-// The part of the window a new scene changes: the squares of the speakers whose mark, hold ring or
-// over ring differ from those shown, each as large as the largest of those pictures, gathered into
-// one rectangle; or the whole window where text changed, which may stand anywhere.
+// The parts of the window a new scene changes: around each speaker whose mark, hold ring or over
+// ring differ from those shown, the square its old and new pictures cover, grown to whole tiles
+// of the renderer and merged into a few disjoint rectangles; or the whole window where text
+// changed, which may stand anywhere.
 #pragma once
 
 #include "dome/MeterPlacement.h"
@@ -8,9 +9,12 @@
 
 #include <SFML/Graphics/Rect.hpp>
 
+#include <vector>
+
 struct FrameDamage {
     bool whole = false;
-    sf::IntRect area; // in window pixels, inside the window; empty: nothing changed
+    // In window pixels, inside the window, no two overlapping or touching; none: nothing changed.
+    std::vector<sf::IntRect> areas;
 };
 
 // `sceneArea` is where the scene is drawn in a window of `windowSize` (DomeWindow::areaFor).

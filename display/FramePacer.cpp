@@ -22,3 +22,7 @@ FramePacer::Clock::time_point FramePacer::nextTurn(Clock::time_point now) {
     }
     return *fNextTurn;
 }
+
+FramePacer::Clock::time_point FramePacer::stillUntil(Clock::time_point now) const {
+    return fLastFrame ? std::min(now + fFrameInterval, *fLastFrame + kStaleLimit) : now;
+}

@@ -28,6 +28,11 @@ public:
     // behind starts afresh from `now` rather than running turns back to back to catch up.
     Clock::time_point nextTurn(Clock::time_point now);
 
+    // While nothing moves: the moment to look at the levels again, one frame interval on (a
+    // change then waits no longer than one that came just after a frame), or the stale limit's
+    // frame if sooner.
+    Clock::time_point stillUntil(Clock::time_point now) const;
+
     Clock::duration frameInterval() const { return fFrameInterval; }
     Clock::duration turn() const { return fTurn; }
 

@@ -71,7 +71,8 @@ static sf::Vector2u serverSize(Display* display, GLXDrawable drawable) {
     return {width, height};
 }
 
-void FramePresenter::present(sf::RenderWindow& window, sf::IntRect area, bool sizeHolds) {
+void FramePresenter::present(sf::RenderWindow& window, const std::vector<sf::IntRect>& areas,
+                             bool sizeHolds) {
     if (!partial() || !window.setActive(true)) {
         window.display();
         return;
@@ -88,12 +89,14 @@ void FramePresenter::present(sf::RenderWindow& window, sf::IntRect area, bool si
         return;
     }
     // Whatever was drawn in part was drawn over the last frame shown, whole.
-    fBackHoldsFrame = fBackHoldsFrame || area == sf::IntRect(0, 0, static_cast<int>(fShownSize.x),
-                                                             static_cast<int>(fShownSize.y));
-    // The copy flushes what was drawn first, as a swap would.
-    reinterpret_cast<CopySubBuffer>(fCopySubBuffer)(glXGetCurrentDisplay(), glXGetCurrentDrawable(),
-                                                    area.left, rowsFromBottom(window, area), area.width,
-                                                    area.height);
+    const sf::IntRect everything(0, 0, static_cast<int>(fShownSize.x), static_cast<int>(fShownSize.y));
+    fBackHoldsFrame = fBackHoldsFrame || (areas.size() == 1 && areas.front() == everything);
+    // The first copy flushes what was drawn, as a swap would.
+    const auto copy = reinterpret_cast<CopySubBuffer>(fCopySubBuffer);
+    for (const sf::IntRect& area : areas) {
+        copy(glXGetCurrentDisplay(), glXGetCurrentDrawable(), area.left, rowsFromBottom(window, area),
+             area.width, area.height);
+    }
 }
 
 std::string_view FramePresenter::pathName() const {

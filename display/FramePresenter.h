@@ -9,6 +9,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 
 #include <string_view>
+#include <vector>
 
 class FramePresenter {
 public:
@@ -26,11 +27,11 @@ public:
 
     // Until the frame is shown, drawing reaches only `area` (window pixels, y downwards).
     void clip(sf::RenderWindow& window, sf::IntRect area);
-    // Shows `area` of the frame drawn (the whole window for a whole frame) and lifts the clip. A
-    // frame of a new size, or one drawn while the size is still changing (`sizeHolds` false: a
-    // drag), is swapped instead, which gives the buffers the window's size; the back buffer then
-    // holds nothing known, and the next frame is drawn whole.
-    void present(sf::RenderWindow& window, sf::IntRect area, bool sizeHolds);
+    // Shows `areas` of the frame drawn (the whole window for a whole frame), one copy each, and
+    // lifts the clip. A frame of a new size, or one drawn while the size is still changing
+    // (`sizeHolds` false: a drag), is swapped instead, which gives the buffers the window's size;
+    // the back buffer then holds nothing known, and the next frame is drawn whole.
+    void present(sf::RenderWindow& window, const std::vector<sf::IntRect>& areas, bool sizeHolds);
 
     // In the words of the frame statistics.
     std::string_view pathName() const;

@@ -1,9 +1,11 @@
-// The window draws only what changed: over a session a user might have (the walk, overs and hold
-// rings, a hover, every speaker's readout, a resize), every frame drawn in part equals the whole
-// frame of the same state, compared by the program itself in its checking mode on the real display.
+// The window draws only what changed: over a session a user might have (two far-apart speakers
+// changing together, the walk, overs and hold rings, a hover, every speaker's readout, a resize),
+// every frame drawn in part equals the whole frame of the same state, compared by the program
+// itself in its checking mode on the real display.
 #include "dome/MeterLayout.h"
 
 #include "AppUnderTest.h"
+#include "JackTestClient.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,21 @@ TEST_F(PartialFrames, EveryFrameDrawnInPartEqualsTheWholeFrameOverAScriptedSessi
     ASSERT_TRUE(app->waitForOutput("Morva is Running =1", kStartMs)) << app->output() << app->errors();
     const Window window = waitForWindow(*app);
     ASSERT_NE(window, 0u);
+    // Speakers 11 and 12, at the plan's left and right edges, rise and fall together: each frame
+    // changes two squares far apart, drawn as two rectangles.
+    JackTestClient pair(jacktest::uniqueClientName("dg_frames_pair"), 0, 2);
+    ASSERT_TRUE(pair.activate());
+    ASSERT_TRUE(jacktest::connect(pair.outputName(0), "peakwatch:in_11"));
+    ASSERT_TRUE(jacktest::connect(pair.outputName(1), "peakwatch:in_12"));
+    std::this_thread::sleep_for(1000ms); // past the start-up's fall
+    for (int burst = 0; burst < 3; ++burst) {
+        pair.playTone(0, 0.5f);
+        pair.playTone(1, 0.5f);
+        std::this_thread::sleep_for(300ms);
+        pair.playTone(0, 0.0f);
+        pair.playTone(1, 0.0f);
+        std::this_thread::sleep_for(600ms);
+    }
     // Bursts of 0.1 s at -12 dB: marks rise and fall, hold rings follow, and every speaker goes over.
     ChildProcess walk({DOMEGAUGE_WALK, "--burst", "0.1"});
     std::this_thread::sleep_for(1500ms);
@@ -45,6 +62,7 @@ TEST_F(PartialFrames, EveryFrameDrawnInPartEqualsTheWholeFrameOverAScriptedSessi
     closeAndExpectCleanEnd(*app, window);
 
     std::smatch checked;
+    std::smatch several;
     const std::string& errors = app->errors();
     ASSERT_TRUE(std::regex_search(errors, checked,
                                   std::regex("frames checked: (\\d+), differing from a whole frame: (\\d+)")))
@@ -55,6 +73,9 @@ TEST_F(PartialFrames, EveryFrameDrawnInPartEqualsTheWholeFrameOverAScriptedSessi
     EXPECT_GT(std::stol(checked[1]), 10) << errors;
     // Xvfb's GL (Mesa) copies part of a frame to the window, so frames are shown in part there.
     EXPECT_NE(errors.find("frames presented as: changed rectangles"), std::string::npos) << errors;
+    // The pair's frames, and the walk's where one speaker rises while another's ring falls.
+    ASSERT_TRUE(std::regex_search(errors, several, std::regex("(\\d+) in several rectangles"))) << errors;
+    EXPECT_GT(std::stol(several[1]), 0) << errors;
 }
 
 } // namespace

@@ -59,4 +59,14 @@ TEST(FramePacer, TurnsKeepTheirBeatAndALateLoopDoesNotRaceToCatchUp) {
     EXPECT_EQ(pacer.nextTurn(start + 50ms), start + 65ms);
 }
 
+// A still window sleeps one frame interval at a time, but never past the frame that refreshes it.
+TEST(FramePacer, AStillWindowSleepsAFrameIntervalButNotPastTheStaleRefresh) {
+    FramePacer pacer(30);
+    const Clock::time_point start{};
+    EXPECT_EQ(pacer.stillUntil(start), start) << "before the first frame";
+    pacer.frameDrawn(start);
+    EXPECT_EQ(pacer.stillUntil(start + 100ms), start + 100ms + pacer.frameInterval());
+    EXPECT_EQ(pacer.stillUntil(start + 990ms), start + FramePacer::kStaleLimit);
+}
+
 } // namespace
