@@ -33,6 +33,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -107,10 +108,13 @@ class FrameCount {
 public:
     explicit FrameCount(const FramePresenter& presenter)
         : fReport(std::getenv("DOMEGAUGE_FRAME_STATS") != nullptr), fPresenter(presenter) {}
-    void frameDrawn(Clock::time_point now, bool whole) {
+    // `drawCalls`: those the frame's pictures took (the text's come on top).
+    void frameDrawn(Clock::time_point now, bool whole, int drawCalls) {
         fFirst = fFrames++ == 0 ? now : fFirst;
         fLast = now;
         fPartial += whole ? 0 : 1;
+        fDrawCalls += drawCalls;
+        fMostDrawCalls = std::max(fMostDrawCalls, drawCalls);
     }
     ~FrameCount() {
         if (fReport) {
@@ -118,6 +122,9 @@ public:
             std::fprintf(stderr, "frames drawn: %ld in %.3f s\n", fFrames, seconds);
             std::fprintf(stderr, "frames presented as: %s; %ld of them in part\n",
                          std::string(fPresenter.pathName()).c_str(), fPartial);
+            std::fprintf(stderr, "draw calls of the pictures a frame: %.1f on average, %d at most\n",
+                         fFrames > 0 ? static_cast<double>(fDrawCalls) / static_cast<double>(fFrames) : 0.0,
+                         fMostDrawCalls);
         }
     }
 
@@ -126,6 +133,8 @@ private:
     const FramePresenter& fPresenter;
     long fFrames = 0;
     long fPartial = 0;
+    long fDrawCalls = 0;
+    int fMostDrawCalls = 0;
     Clock::time_point fFirst;
     Clock::time_point fLast;
 };
@@ -400,7 +409,7 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
             shown = scene;
             frameWanted = false;
             pacer.frameDrawn(now);
-            frames.frameDrawn(now, whole);
+            frames.frameDrawn(now, whole, pictures.drawCalls());
         }
         std::this_thread::sleep_until(pacer.nextTurn(Clock::now()));
     }
