@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -16,16 +17,20 @@
 
 namespace {
 
-// Where two images first differ; empty when they are the same.
-std::string firstDifference(const sf::Image& actual, const sf::Image& expected) {
+// Where two images first differ by more than `tolerance` in a colour component; empty when they
+// do nowhere.
+std::string firstDifference(const sf::Image& actual, const sf::Image& expected, int tolerance = 0) {
     if (actual.getSize() != expected.getSize()) {
         return "sizes differ";
     }
+    const auto apart = [tolerance](sf::Uint8 one, sf::Uint8 other) {
+        return std::abs(one - other) > tolerance;
+    };
     for (unsigned y = 0; y < actual.getSize().y; ++y) {
         for (unsigned x = 0; x < actual.getSize().x; ++x) {
             const sf::Color a = actual.getPixel(x, y);
             const sf::Color e = expected.getPixel(x, y);
-            if (a != e) {
+            if (apart(a.r, e.r) || apart(a.g, e.g) || apart(a.b, e.b) || apart(a.a, e.a)) {
                 return "at (" + std::to_string(x) + ", " + std::to_string(y) + "): " + std::to_string(a.r) +
                        "," + std::to_string(a.g) + "," + std::to_string(a.b) + "," + std::to_string(a.a) +
                        " instead of " + std::to_string(e.r) + "," + std::to_string(e.g) + "," +
@@ -73,6 +78,10 @@ struct Drawing {
     const char* name;
     sf::Vector2u targetSize; // the scene of 40 x 16 pixels is scaled to it
     bool smooth;             // as the window smooths pictures drawn at another size than their own
+    // The renderer rounds a smoothed pixel's weights from its texture coordinate, whose size an
+    // atlas changes: a step or two of a colour component. A neighbour reached across a cell's
+    // edge differs by tens of steps.
+    int tolerance;
 };
 
 void PrintTo(const Drawing& drawing, std::ostream* out) {
@@ -125,13 +134,15 @@ TEST_P(AtlasDrawing, EachPictureLooksAsFromATextureOfItsOwn) {
     }
     apart.display();
 
-    EXPECT_EQ(firstDifference(fromAtlas.getTexture().copyToImage(), apart.getTexture().copyToImage()), "");
+    EXPECT_EQ(firstDifference(fromAtlas.getTexture().copyToImage(), apart.getTexture().copyToImage(),
+                              drawing.tolerance),
+              "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scales, AtlasDrawing,
-    testing::Values(Drawing{"OwnSize", {40, 16}, false}, Drawing{"Larger", {137, 55}, true},
-                    Drawing{"FullScreenLike", {128, 51}, true}, Drawing{"Smaller", {23, 9}, true}),
+    testing::Values(Drawing{"OwnSize", {40, 16}, false, 0}, Drawing{"Larger", {137, 55}, true, 2},
+                    Drawing{"FullScreenLike", {128, 51}, true, 2}, Drawing{"Smaller", {23, 9}, true, 2}),
     [](const testing::TestParamInfo<Drawing>& drawn) { return std::string(drawn.param.name); });
 
 // The pictures are looked for in ./images/, as the program does.
