@@ -5,20 +5,23 @@
 
 #include <SFML/Graphics.hpp>
 
+#include <vector>
+
 class SparseOverlay {
 public:
     // Loads the picture when its file is there; false otherwise (no overlay, no message).
     bool loadIfPresent(const char* file);
     // The same for a picture painted at start (a speaker layout's numbers).
-    bool load(const sf::Image& image);
+    void load(sf::Image image);
     bool loaded() const { return fLoaded; }
 
-    void setSmooth(bool smooth) { fTexture.setSmooth(smooth); }
-    // At (0, 0), as a sprite of the whole picture would be drawn.
-    void draw(sf::RenderTarget& target) const;
+    const sf::Image& picture() const { return fPicture; }
+    // The tiles that hold something, in the picture's pixels, which are the scene's: the picture
+    // is drawn at (0, 0).
+    const std::vector<sf::IntRect>& tiles() const { return fTiles; }
 
 private:
-    sf::Texture fTexture;
-    sf::VertexArray fTiles{sf::Triangles};
+    sf::Image fPicture;
+    std::vector<sf::IntRect> fTiles;
     bool fLoaded = false;
 };
