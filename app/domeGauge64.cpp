@@ -111,15 +111,12 @@ class FrameCount {
 public:
     explicit FrameCount(const FramePresenter& presenter)
         : fReport(std::getenv("DOMEGAUGE_FRAME_STATS") != nullptr), fPresenter(presenter) {}
-    // `rectangles`: how many parts a frame drawn in part was drawn in; `drawCalls`: those the
-    // frame's pictures took (the text's come on top).
-    void frameDrawn(Clock::time_point now, bool whole, std::size_t rectangles, int drawCalls) {
+    // `rectangles`: how many parts a frame drawn in part was drawn in.
+    void frameDrawn(Clock::time_point now, bool whole, std::size_t rectangles) {
         fFirst = fFrames++ == 0 ? now : fFirst;
         fLast = now;
         fPartial += whole ? 0 : 1;
         fSeveral += !whole && rectangles > 1 ? 1 : 0;
-        fDrawCalls += drawCalls;
-        fMostDrawCalls = std::max(fMostDrawCalls, drawCalls);
     }
     ~FrameCount() {
         if (fReport) {
@@ -127,9 +124,6 @@ public:
             std::fprintf(stderr, "frames drawn: %ld in %.3f s\n", fFrames, seconds);
             std::fprintf(stderr, "frames presented as: %s; %ld of them in part, %ld in several rectangles\n",
                          std::string(fPresenter.pathName()).c_str(), fPartial, fSeveral);
-            std::fprintf(stderr, "draw calls of the pictures a frame: %.1f on average, %d at most\n",
-                         fFrames > 0 ? static_cast<double>(fDrawCalls) / static_cast<double>(fFrames) : 0.0,
-                         fMostDrawCalls);
         }
     }
 
@@ -139,8 +133,6 @@ private:
     long fFrames = 0;
     long fPartial = 0;
     long fSeveral = 0;
-    long fDrawCalls = 0;
-    int fMostDrawCalls = 0;
     Clock::time_point fFirst;
     Clock::time_point fLast;
 };
@@ -437,7 +429,7 @@ int runWithWindow(const AppOptions& options, const MeterPlacement& placement, St
             shown = scene;
             frameWanted = false;
             pacer.frameDrawn(now);
-            frames.frameDrawn(now, whole, damage.areas.size(), pictures.drawCalls());
+            frames.frameDrawn(now, whole, damage.areas.size());
         }
         const Clock::time_point beat = pacer.nextTurn(Clock::now());
         // A still dome sleeps on the window's connection instead of turning: the user wakes it at

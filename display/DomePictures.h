@@ -2,7 +2,6 @@
 #pragma once
 
 #include "display/BackgroundPicture.h"
-#include "display/PictureAtlas.h"
 #include "display/SparseOverlay.h"
 #include "dome/MeterPlacement.h"
 #include "reading/DomeScene.h"
@@ -10,7 +9,7 @@
 #include <SFML/Graphics.hpp>
 
 #include <array>
-#include <optional>
+#include <memory>
 
 class DomePictures {
 public:
@@ -38,28 +37,27 @@ public:
 
     // One whole frame: background, then each meter's hold ring and mark in channel order, so later
     // channels are drawn over earlier ones where they overlap; over them the over rings, and on
-    // top the speakers' numbers, which every mark would otherwise hide. Everything but the
-    // background comes from one texture, in one draw call.
+    // top the speakers' numbers, which every mark would otherwise hide.
     void draw(sf::RenderTarget& target, const DomeScene& scene);
-    // The draw calls the last frame made, for the frame statistics.
-    int drawCalls() const { return fDrawCalls; }
 
 private:
-    // A picture of ./images/ in the atlas; none when the file does not load.
-    using Picture = std::optional<PictureAtlas::Cell>;
-    Picture load(const char* file);
-    // Looked for first: SFML would report a missing file on standard error, and this is no
-    // failure.
-    Picture loadIfPresent(const char* file);
+    struct Picture {
+        sf::Texture texture;
+        sf::Sprite sprite;
+        bool load(const char* file);
+        // Looked for first: SFML would report a missing file on standard error, and this is no
+        // failure.
+        bool loadIfPresent(const char* file);
+    };
 
     const MeterPlacement& fPlacement;
     BackgroundPicture fBackground;
-    PictureAtlas fAtlas;
     std::array<Picture, 7> fBands;
     std::array<Picture, 6> fRings;
+    bool fRingsLoaded = false;
     Picture fNote;
+    bool fNoteLoaded = false;
     SparseOverlay fLabels;
-    Picture fLabelsPicture;
     Picture fOverRing;
-    int fDrawCalls = 0;
+    bool fOverRingLoaded = false;
 };

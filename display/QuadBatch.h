@@ -11,18 +11,13 @@ public:
     QuadBatch(const QuadBatch&) = delete;
     QuadBatch& operator=(const QuadBatch&) = delete;
 
-    // The part `source` of the texture (in its pixels) with its top-left corner at `at`; drawn
-    // after everything added before, so that the order of drawing, and with it what covers what,
-    // is that of the calls.
-    void add(const sf::Texture& texture, sf::IntRect source, sf::Vector2f at);
+    // The whole texture with its top-left corner at `at`; drawn after everything added before, so
+    // that the order of drawing, and with it what covers what, is that of the calls.
+    void add(const sf::Texture& texture, sf::Vector2f at);
     void flush();
-
-    // The draw calls made so far.
-    int drawCalls() const { return fDrawCalls; }
 
 private:
     sf::RenderTarget& fTarget;
     const sf::Texture* fTexture = nullptr;
     sf::VertexArray fQuads{sf::Triangles};
-    int fDrawCalls = 0;
 };

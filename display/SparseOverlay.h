@@ -5,23 +5,20 @@
 
 #include <SFML/Graphics.hpp>
 
-#include <vector>
-
 class SparseOverlay {
 public:
     // Loads the picture when its file is there; false otherwise (no overlay, no message).
     bool loadIfPresent(const char* file);
     // The same for a picture painted at start (a speaker layout's numbers).
-    void load(sf::Image image);
+    bool load(const sf::Image& image);
     bool loaded() const { return fLoaded; }
 
-    const sf::Image& picture() const { return fPicture; }
-    // The tiles that hold something, in the picture's pixels, which are the scene's: the picture
-    // is drawn at (0, 0).
-    const std::vector<sf::IntRect>& tiles() const { return fTiles; }
+    void setSmooth(bool smooth) { fTexture.setSmooth(smooth); }
+    // At (0, 0), as a sprite of the whole picture would be drawn.
+    void draw(sf::RenderTarget& target) const;
 
 private:
-    sf::Image fPicture;
-    std::vector<sf::IntRect> fTiles;
+    sf::Texture fTexture;
+    sf::VertexArray fTiles{sf::Triangles};
     bool fLoaded = false;
 };
