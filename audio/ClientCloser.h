@@ -17,7 +17,8 @@ class DOMEGAUGE_API ClientCloser {
 public:
     // Starts closing `client` (nothing when it is null).
     explicit ClientCloser(jack_client_t* client);
-    // The same with a close of the caller's own, for what stands in for libjack.
+    // The same with work of the caller's own that may wait inside libjack as a close does (a
+    // client's stop at the exit), or that stands in for libjack.
     explicit ClientCloser(std::function<void()> close);
     // Joins a close that has ended; one that has not is left to end with the process.
     ~ClientCloser();

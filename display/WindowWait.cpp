@@ -14,12 +14,8 @@ void sleepOnWindow(sf::RenderWindow& window, std::chrono::steady_clock::time_poi
     using Clock = std::chrono::steady_clock;
     // The window's context is current on the connection SFML draws and takes events through.
     Display* display = window.setActive(true) ? glXGetCurrentDisplay() : nullptr;
-    if (!display) {
-        std::this_thread::sleep_until(std::min(deadline, ifQueued));
-        return;
-    }
-    // Also sends what the turn drew and asked for, which a sleep must not hold back.
-    if (XEventsQueued(display, QueuedAfterFlush) > 0) {
+    // The queue's count also sends what the turn drew and asked for, which a sleep must not hold back.
+    if (!display || XEventsQueued(display, QueuedAfterFlush) > 0) {
         std::this_thread::sleep_until(std::min(deadline, ifQueued));
         return;
     }
